@@ -1,0 +1,37 @@
+// The application folder (read-only files shipped with the app) and the private storage
+// folder (the app's own files), plus small file helpers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+class Folders {
+public:
+    // Application folder: set by setAppDir (the --app-dir option), else $TUNER_APP_DIR,
+    // else the current directory.
+    static fs::path appDir();
+    static void setAppDir(const fs::path& p);
+    // Private storage folder: set by setStorageDir (the --storage-dir option), else
+    // $TUNER_STORAGE_DIR, else $XDG_DATA_HOME/guitar-tuner (~/.local/share/guitar-tuner).
+    // Created on first use.
+    static fs::path storageDir();
+    static void setStorageDir(const fs::path& p);
+};
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p);
+// UTF-8 text; a leading byte-order mark is dropped.
+std::optional<std::string> readTextFile(const fs::path& p);
+// Replaces the file through a temporary file beside it and a rename, so that a write
+// that breaks off never leaves a broken file. False on any failure.
+bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes);
+bool writeTextFileAtomic(const fs::path& p, const std::string& text);
+
+}  // namespace rt
