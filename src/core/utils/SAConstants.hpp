@@ -1,0 +1,41 @@
+// Constants and switches shared by the analysis chain.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SAConstants {
+public:
+    // The lowest frequency the coarse estimate looks at. One constant so that both
+    // MIN_FREQ and changeDownsample move together when the floor is tuned.
+    static constexpr double FREQ_FLOOR = 40;
+
+    inline static double SAMPLE_RATE = 44100;
+    inline static bool DOWNSAMPLE = false;
+    static constexpr unsigned N = 8192;
+    static constexpr unsigned LOGN = 13;
+    inline static double MIN_FREQ = FREQ_FLOOR;
+    inline static double MAX_FREQ = 3000;
+    static constexpr unsigned BUF_LEN = 24576;
+    // The analyzer runs inside the microphone notification; the worker road is kept off.
+    inline static bool SKIP_WORKER = true;
+
+    // Declared for completeness; nothing reads them.
+    inline static bool USE_NETWORK = false;
+    inline static bool DEBUG_DRAW = false;
+    inline static const std::string WIN1 = "WIN1";
+    inline static const std::string WIN2 = "WIN2";
+    inline static const std::string WIN3 = "WIN3";
+    inline static const std::string WIN_HAM2 = "WIN_HAM2";
+    inline static const std::string WIN_ZERO = "WIN_ZERO";
+    inline static int MIN_SAMPLES = 1;
+    inline static int MAX_SAMPLES = 1;
+    inline static int UPDATE_PERIOD = 0;
+
+    // Stores a new bass-optimisation switch; the frequency floor is the same in both modes.
+    static void changeDownsample(bool downsample);
+
+    // Frequency ratios for harmonic checks: list k holds 1/k .. (k-1)/k then 2 .. 9.
+    // nullptr for maxN <= 0 (list 0 is none); maxN >= 10 gives list 9.
+    static const std::vector<double>* getHarmonics(int maxN);
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/utils/NoteDict.hpp"
+
+inline NoteDict& getNoteDict() { return NoteDict::instance(); }
