@@ -19,13 +19,35 @@ struct Amf3DecodeResult {
     std::size_t consumed = 0;  // bytes read for the value
 };
 
+struct Amf3EncodeResult {
+    bool ok = false;
+    std::vector<std::uint8_t> bytes;  // empty when !ok
+    std::string error;
+};
+
+struct Amf3DecodeOptions {
+    // Deeper input is refused, so a hostile file cannot exhaust the stack.
+    std::size_t maxDepth = 256;
+    // Cap on the string bytes a decode may produce: a short input can name one long
+    // string many times through references.
+    std::size_t maxStringBytes = std::size_t(64) << 20;
+    // Keep the alias of every typed object, registered or not (for inspection tools).
+    bool keepUnregisteredAliases = false;
+};
+
 // Encodes one value. Shared containers are written once and referenced afterwards;
-// typed objects are written with their alias and sealed members.
+// typed objects are written with their alias and sealed members. Gives an empty vector
+// for a value that AMF3 cannot carry (see amf3EncodeChecked).
 std::vector<std::uint8_t> amf3Encode(const Value& value);
+// The same, with the reason when the value cannot be written: a member or associative
+// key with an empty name, a container nested deeper than the decoder reads back, or a
+// length beyond AMF3's 28-bit limit.
+Amf3EncodeResult amf3EncodeChecked(const Value& value);
 
 // Decodes one value from the start of `bytes`. Every length, reference index and nesting
 // depth is checked against the input; a bad input gives ok == false, never a crash.
 Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes);
+Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3DecodeOptions& options);
 
 // Class aliases known to the serialiser. A typed object whose alias is registered keeps
 // it when decoded; an unregistered alias decodes as an anonymous object with the same

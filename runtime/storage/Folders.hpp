@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -33,5 +35,8 @@ std::optional<std::string> readTextFile(const fs::path& p);
 // that breaks off never leaves a broken file. False on any failure.
 bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes);
 bool writeTextFileAtomic(const fs::path& p, const std::string& text);
+// A JSON text file, parsed; nullopt when it cannot be read or is not valid JSON (the
+// reason goes to stderr). Callers include <nlohmann/json.hpp>.
+std::optional<nlohmann::json> readJsonFile(const fs::path& p);
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // file in the private storage folder and written on flush().
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,12 @@ public:
     // Forgets every open object, as a restart of the app would (tests).
     static void resetForTests();
 
+    // Names are letters, digits, '.', '_' and '-'; no leading '.', no "..".
+    static bool isValidName(const std::string& name);
+
     const std::string& name() const { return name_; }
+    // Where the object is kept: "<storage folder>/<name>.amf3".
+    const std::filesystem::path& path() const { return path_; }
     // An anonymous object; members set on it are stored by the next flush.
     Value& data() { return data_; }
     // Writes the data through a temporary file and a rename. False on failure; the data
@@ -31,6 +37,7 @@ public:
 
 private:
     std::string name_;
+    std::filesystem::path path_;
     Value data_;
 };
 

@@ -1,0 +1,166 @@
+#include "runtime/storage/Folders.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+namespace {
+
+std::mutex foldersMutex;
+std::optional<fs::path> appDirOverride;
+std::optional<fs::path> storageDirOverride;
+
+// An environment variable that is set and not empty.
+std::optional<fs::path> envPath(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return std::nullopt;
+    return fs::path(v);
+}
+
+fs::path defaultStorageDir() {
+    if (auto p = envPath("TUNER_STORAGE_DIR")) return *p;
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    if (auto p = envPath("XDG_DATA_HOME"); p && p->is_absolute()) return *p / "guitar-tuner";
+    if (auto home = envPath("HOME")) return *home / ".local" / "share" / "guitar-tuner";
+    std::error_code ec;
+    return fs::current_path(ec) / ".guitar-tuner";
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The directory entry of the rename must reach the disk too, or a power cut can bring
+// back the old file. Best effort: some file systems refuse fsync on a directory.
+void syncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path Folders::appDir() {
+    {
+        std::lock_guard lock(foldersMutex);
+        if (appDirOverride) return *appDirOverride;
+    }
+    if (auto p = envPath("TUNER_APP_DIR")) return *p;
+    std::error_code ec;
+    return fs::current_path(ec);
+}
+
+void Folders::setAppDir(const fs::path& p) {
+    std::lock_guard lock(foldersMutex);
+    if (p.empty())
+        appDirOverride.reset();
+    else
+        appDirOverride = p;
+}
+
+fs::path Folders::storageDir() {
+    fs::path dir;
+    {
+        std::lock_guard lock(foldersMutex);
+        dir = storageDirOverride ? *storageDirOverride : defaultStorageDir();
+    }
+    // Created on every call so that a folder removed while the app runs comes back; a
+    // failure shows later as a failed write.
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+void Folders::setStorageDir(const fs::path& p) {
+    std::lock_guard lock(foldersMutex);
+    if (p.empty())
+        storageDirOverride.reset();
+    else
+        storageDirOverride = p;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<std::uint8_t> out;
+    std::uint8_t buf[65536];
+    // Read to the end rather than trusting the size: the file may change while we read.
+    for (;;) {
+        std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        out.insert(out.end(), buf, buf + n);
+        if (n < sizeof buf) break;
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> readTextFile(const fs::path& p) {
+    auto bytes = readFileBytes(p);
+    if (!bytes) return std::nullopt;
+    std::size_t start = 0;
+    if (bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF) start = 3;
+    return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(start), bytes->end());
+}
+
+bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes) {
+    if (p.empty() || !p.has_filename()) return false;
+    static std::atomic<unsigned> counter{0};
+    fs::path dir = p.parent_path();
+    fs::path tmp = p;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), p.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+bool writeTextFileAtomic(const fs::path& p, const std::string& text) {
+    return writeFileAtomic(p, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<nlohmann::json> readJsonFile(const fs::path& p) {
+    auto text = readTextFile(p);
+    if (!text) {
+        std::fprintf(stderr, "%s: cannot read the file\n", p.c_str());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "%s: not valid JSON: %s\n", p.c_str(), e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace rt
