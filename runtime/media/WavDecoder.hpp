@@ -1,0 +1,63 @@
+// RIFF WAVE decoding to float frames, and the two conversions the app's audio needs:
+// mixing down to mono and resampling (to 44,100 Hz, the rate of capture and playback).
+//
+// Input is outside data: every size read from the file is checked against the bytes
+// actually there before it is used, so a malformed or truncated file yields an error
+// message and never a crash or an allocation sized by the file's claims.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Decoded audio: interleaved float frames in [-1, 1] at the file's own rate and channel count.
+struct WavAudio {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // frameCount() * channels values, interleaved
+
+    std::size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    double durationSeconds() const { return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0.0; }
+};
+
+// The outcome of a decode: audio, or a message saying what is wrong with the input.
+struct WavResult {
+    WavAudio audio;
+    std::string error;  // empty on success
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Largest channel count accepted; more is taken as a corrupt header.
+inline constexpr int kWavMaxChannels = 32;
+// Sample rates outside [1, kWavMaxSampleRate] are taken as a corrupt header.
+inline constexpr int kWavMaxSampleRate = 1'536'000;
+
+// Decodes PCM 8-bit unsigned; 16-, 24- and 32-bit signed integer; 32- and 64-bit IEEE
+// float; plain or WAVE_FORMAT_EXTENSIBLE headers; any channel count up to kWavMaxChannels.
+// Unknown chunks are skipped (with their odd-size padding). Non-finite float samples
+// become 0 so they cannot poison later analysis.
+WavResult decodeWav(std::span<const std::uint8_t> bytes);
+// Reads and decodes a file; an unreadable file gives an error naming the path.
+WavResult readWavFile(const std::filesystem::path& path);
+
+// Averages the channels of each frame. Mono input is returned as is.
+WavAudio mixToMono(const WavAudio& audio);
+
+// Band-limited resampling of every channel with a Kaiser-windowed sinc kernel (32 zero
+// crossings each side, cut-off at 0.95 of the lower Nyquist frequency, beta 9), read from
+// a finely sampled kernel table with linear interpolation between table points. Equal
+// rates return the input unchanged. The output has round(frames * toRate / fromRate) frames.
+WavAudio resample(const WavAudio& audio, int toRate);
+
+// What the microphone and the analysis want: mono at 44,100 Hz.
+inline constexpr int kWavStandardRate = 44100;
+std::vector<float> toMono44100(const WavAudio& audio);
+
+}  // namespace rt

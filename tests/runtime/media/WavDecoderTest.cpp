@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/media/WavDecoder.hpp"
+#include "runtime/media/WavBytes.hpp"
+
+using namespace wavbytes;
+using rt::WavResult;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    unsigned tag, bits;
+    bool extensible;
+    double tolerance;
+};
+
+class WavFormats : public ::testing::TestWithParam<FormatCase> {};
+
+// Values that hit the ends of the range and the sign handling of each sample size.
+const std::vector<double> kProbe = {0.0, 0.5, -0.5, -1.0, 0.25, -0.125, 0.75, -0.999};
+
+TEST_P(WavFormats, DecodesStereoFramesWithRateAndChannelsKept) {
+    const auto& c = GetParam();
+    WavResult r = rt::decodeWav(makeWav(kProbe, 2, 48000, c.tag, c.bits, c.extensible));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.sampleRate, 48000);
+    EXPECT_EQ(r.audio.channels, 2);
+    ASSERT_EQ(r.audio.frameCount(), kProbe.size() / 2);
+    for (std::size_t i = 0; i < kProbe.size(); ++i) EXPECT_NEAR(r.audio.samples[i], kProbe[i], c.tolerance) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WavFormats,
+                         ::testing::Values(FormatCase{"u8", 1, 8, false, 1.0 / 128},
+                                           FormatCase{"s16", 1, 16, false, 1.0 / 32768},
+                                           FormatCase{"s24", 1, 24, false, 1e-6},
+                                           FormatCase{"s32", 1, 32, false, 1e-7},
+                                           FormatCase{"f32", 3, 32, false, 1e-7},
+                                           FormatCase{"f64", 3, 64, false, 1e-7},
+                                           FormatCase{"ext_s24", 1, 24, true, 1e-6},
+                                           FormatCase{"ext_f32", 3, 32, true, 1e-7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavDecoder, SkipsUnknownChunksWithOddPaddingAndFindsDataBeforeFmt) {
+    Bytes chunks;
+    appendChunk(chunks, "LIST", Bytes{1, 2, 3});  // odd: one pad byte follows
+    appendChunk(chunks, "data", encodeSamples({0.5, -0.5, 0.25}, 1, 16));
+    appendChunk(chunks, "junk", Bytes(7, 0xEE));
+    appendChunk(chunks, "fmt ", fmtBody(1, 1, 22050, 16));
+    WavResult r = rt::decodeWav(riff(chunks));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.sampleRate, 22050);
+    ASSERT_EQ(r.audio.samples.size(), 3u);
+    EXPECT_FLOAT_EQ(r.audio.samples[2], 0.25f);
+}
+
+TEST(WavDecoder, EightBitOddDataWithoutFinalPadIsAccepted) {
+    Bytes chunks;
+    appendChunk(chunks, "fmt ", fmtBody(1, 1, 8000, 8));
+    appendChunk(chunks, "data", encodeSamples({0.0, 0.5, -0.5}, 1, 8), /*pad=*/false);
+    WavResult r = rt::decodeWav(riff(chunks));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.samples.size(), 3u);
+}
+
+TEST(WavDecoder, SixChannelsAndTrailingPartialFrame) {
+    std::vector<double> s(6 * 5);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = (i % 6) / 8.0;
+    Bytes chunks;
+    appendChunk(chunks, "fmt ", fmtBody(1, 6, 44100, 16));
+    Bytes data = encodeSamples(s, 1, 16);
+    data.resize(data.size() + 4);  // two stray samples: less than one frame
+    appendChunk(chunks, "data", data);
+    WavResult r = rt::decodeWav(riff(chunks));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.channels, 6);
+    EXPECT_EQ(r.audio.frameCount(), 5u);
+    EXPECT_FLOAT_EQ(rt::mixToMono(r.audio).samples[3], (0 + 1 + 2 + 3 + 4 + 5) / 48.0f);
+}
+
+TEST(WavDecoder, NonFiniteFloatSamplesBecomeSilence) {
+    WavResult r = rt::decodeWav(makeWav({NAN, INFINITY, 0.5}, 1, 44100, 3, 32));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.samples, (std::vector<float>{0, 0, 0.5f}));
+}
+
+struct BadCase {
+    const char* name;
+    Bytes bytes;
+    const char* messagePart;
+};
+
+Bytes withFmt(Bytes fmt, std::size_t dataBytes = 4) {
+    Bytes chunks;
+    appendChunk(chunks, "fmt ", fmt);
+    appendChunk(chunks, "data", Bytes(dataBytes, 0));
+    return riff(chunks);
+}
+
+Bytes patched(Bytes b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+    return b;
+}
+
+TEST(WavDecoder, MalformedFilesGiveClearErrors) {
+    const Bytes good = makeWav({0.1, 0.2, 0.3, 0.4}, 1, 44100);
+    Bytes shortFmt = fmtBody(1, 1, 44100, 16);
+    shortFmt.resize(14);
+    Bytes badGuid = fmtBody(1, 1, 44100, 16, true);
+    badGuid[30] ^= 0xFF;
+    Bytes onlyFmt;
+    appendChunk(onlyFmt, "fmt ", fmtBody(1, 1, 44100, 16));
+    Bytes onlyData;
+    appendChunk(onlyData, "data", Bytes(4, 0));
+    Bytes twoFmt;
+    appendChunk(twoFmt, "fmt ", fmtBody(1, 1, 44100, 16));
+    appendChunk(twoFmt, "fmt ", fmtBody(1, 1, 44100, 16));
+    appendChunk(twoFmt, "data", Bytes(4, 0));
+
+    const std::vector<BadCase> cases = {
+        {"empty", {}, "too short"},
+        {"not riff", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no RIFF WAVE"},
+        {"header only", riff({}), "no fmt chunk"},
+        {"no data", riff(onlyFmt), "no data chunk"},
+        {"no fmt", riff(onlyData), "no fmt chunk"},
+        {"two fmt", riff(twoFmt), "more than one fmt"},
+        {"data cut short", Bytes(good.begin(), good.end() - 3), "truncated"},
+        // A size near 4 GiB must be refused, not allocated.
+        {"huge data size", patched(good, 40, 0xFFFFFFF0u), "truncated"},
+        {"huge fmt size", patched(good, 16, 0x7FFFFFFFu), "truncated"},
+        {"short fmt", withFmt(shortFmt), "fmt chunk too short"},
+        {"adpcm", withFmt(fmtBody(2, 1, 44100, 4)), "unsupported sample format 0x0002"},
+        {"12-bit", withFmt(fmtBody(1, 1, 44100, 12)), "12 bits"},
+        {"16-bit float", withFmt(fmtBody(3, 1, 44100, 16)), "16 bits"},
+        {"no channels", withFmt(fmtBody(1, 0, 44100, 16)), "channel count 0"},
+        {"zero rate", withFmt(fmtBody(1, 1, 0, 16)), "sample rate 0"},
+        {"bad block align", withFmt([] {
+             Bytes f = fmtBody(1, 2, 44100, 16);
+             f[12] = 2;
+             return f;
+         }()),
+         "block size 2"},
+        {"bad extensible", withFmt(badGuid), "sub-format"},
+    };
+    for (const auto& c : cases) {
+        WavResult r = rt::decodeWav(c.bytes);
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_NE(r.error.find(c.messagePart), std::string::npos) << c.name << ": " << r.error;
+    }
+}
+
+TEST(WavDecoder, EveryTruncationOfAValidFileIsHandled) {
+    Bytes chunks;
+    appendChunk(chunks, "fmt ", fmtBody(1, 2, 44100, 24, true));
+    appendChunk(chunks, "LIST", Bytes(5, 1));
+    appendChunk(chunks, "data", encodeSamples(std::vector<double>(20, 0.3), 1, 24));
+    const Bytes full = riff(chunks);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        WavResult r = rt::decodeWav(std::span(full.data(), n));
+        EXPECT_FALSE(r.ok()) << n;
+    }
+    EXPECT_TRUE(rt::decodeWav(full).ok());
+}
+
+TEST(WavDecoder, ReadFileNamesThePathInErrors) {
+    const std::filesystem::path dir = TUNER_TEST_OUTPUT_DIR "/wav";
+    WavResult missing = rt::readWavFile(dir / "missing.wav");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("missing.wav"), std::string::npos);
+
+    writeFile(dir / "bad.wav", Bytes(20, 'x'));
+    WavResult bad = rt::readWavFile(dir / "bad.wav");
+    EXPECT_NE(bad.error.find("bad.wav: not a WAV file"), std::string::npos) << bad.error;
+
+    writeFile(dir / "ok.wav", makeWav({0.5, -0.5}, 1, 16000));
+    WavResult ok = rt::readWavFile(dir / "ok.wav");
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.audio.sampleRate, 16000);
+}
+
+// Resampling: a tone keeps its frequency and level, and content above the new Nyquist
+// frequency is removed rather than folded back.
+std::vector<float> sine(double freq, int rate, std::size_t n, int channels = 1) {
+    std::vector<float> s(n * channels);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c)
+            s[i * channels + c] = static_cast<float>((c ? -0.5 : 0.5) * std::sin(2 * std::numbers::pi * freq * i / rate));
+    return s;
+}
+
+double maxErrorInMiddle(const std::vector<float>& got, const std::vector<float>& want, std::size_t edge) {
+    double worst = 0;
+    for (std::size_t i = edge; i + edge < want.size(); ++i) worst = std::max(worst, std::abs(double(got[i]) - want[i]));
+    return worst;
+}
+
+TEST(WavResample, ToneKeepsPitchAndLevelAcrossRates) {
+    struct Case { int from; double freq; };
+    for (Case c : {Case{48000, 1000}, Case{22050, 440}, Case{96000, 5000}, Case{8000, 82.41}}) {
+        rt::WavAudio in{c.from, 1, sine(c.freq, c.from, c.from / 2)};
+        rt::WavAudio out = rt::resample(in, 44100);
+        EXPECT_EQ(out.sampleRate, 44100);
+        ASSERT_EQ(out.frameCount(), 22050u) << c.from;
+        EXPECT_LT(maxErrorInMiddle(out.samples, sine(c.freq, 44100, 22050), 200), 2e-3) << c.from;
+    }
+}
+
+TEST(WavResample, ContentAboveTheNewNyquistIsRemoved) {
+    // 30 kHz at 96 kHz would alias to 14.1 kHz at 44.1 kHz if it were not filtered.
+    rt::WavAudio in{96000, 1, sine(30000, 96000, 48000)};
+    rt::WavAudio out = rt::resample(in, 44100);
+    double peak = 0;
+    for (std::size_t i = 200; i + 200 < out.samples.size(); ++i) peak = std::max(peak, double(std::abs(out.samples[i])));
+    EXPECT_LT(peak, 1e-3);
+}
+
+TEST(WavResample, StereoChannelsStayApartAndMonoMixAverages) {
+    rt::WavAudio in{48000, 2, sine(1000, 48000, 4800, 2)};
+    rt::WavAudio out = rt::resample(in, 44100);
+    ASSERT_EQ(out.channels, 2);
+    for (std::size_t i = 100; i < 4300; ++i) EXPECT_NEAR(out.samples[2 * i], -out.samples[2 * i + 1], 1e-6);
+    for (float v : rt::toMono44100(in)) EXPECT_NEAR(v, 0.0f, 1e-6);
+    rt::WavAudio same = rt::resample(rt::WavAudio{44100, 1, {0.1f, 0.2f}}, 44100);
+    EXPECT_EQ(same.samples, (std::vector<float>{0.1f, 0.2f}));
+}
+
+}  // namespace
