@@ -1,0 +1,97 @@
+#include "runtime/display/Bitmap.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/display/CairoPainter.hpp"
+#include "runtime/display/DisplayObject.hpp"
+
+namespace rt {
+
+std::uint32_t premultiply(std::uint32_t argb) {
+    std::uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto m = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (m((argb >> 16) & 255) << 16) | (m((argb >> 8) & 255) << 8) | m(argb & 255);
+}
+
+std::uint32_t unpremultiply(std::uint32_t pm) {
+    std::uint32_t a = pm >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : pm;
+    auto u = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (u((pm >> 16) & 255) << 16) | (u((pm >> 8) & 255) << 8) | u(pm & 255);
+}
+
+Bitmap::Bitmap(int width, int height, std::uint32_t fill) {
+    if (width < 1 || height < 1) width = height = 0;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(std::size_t(width) * std::size_t(height), premultiply(fill));
+}
+
+std::uint32_t Bitmap::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return unpremultiply(pixels_[std::size_t(y) * width_ + x]);
+}
+
+void Bitmap::setPixel32(int x, int y, std::uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[std::size_t(y) * width_ + x] = premultiply(argb);
+    ++version_;
+}
+
+void Bitmap::fillRect(const Rectangle& r, std::uint32_t argb) {
+    Rectangle c = r.intersection(rect());
+    int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+    int x1 = int(std::ceil(c.right())), y1 = int(std::ceil(c.bottom()));
+    std::uint32_t pm = premultiply(argb);
+    for (int y = y0; y < y1; ++y) std::fill_n(&pixels_[std::size_t(y) * width_ + x0], x1 - x0, pm);
+    ++version_;
+}
+
+cairo_surface_t* Bitmap::createSurface() {
+    if (width_ == 0) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                               CAIRO_FORMAT_ARGB32, width_, height_, stride());
+}
+
+void Bitmap::draw(const DisplayObject& source, const Matrix& matrix, bool smoothing) {
+    if (width_ == 0) return;
+    {
+        CairoPainter painter(*this, smoothing);
+        source.renderAt(painter, matrix, 1.0);
+    }
+    ++version_;
+}
+
+bool Bitmap::savePng(const std::string& path) const {
+    cairo_surface_t* s = const_cast<Bitmap*>(this)->createSurface();
+    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+std::shared_ptr<Bitmap> Bitmap::loadPng(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    auto bmp = std::make_shared<Bitmap>(w, h);
+    cairo_surface_t* dst = bmp->createSurface();
+    cairo_t* cr = cairo_create(dst);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(dst);
+    cairo_surface_destroy(s);
+    return bmp;
+}
+
+}  // namespace rt

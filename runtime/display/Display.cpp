@@ -1,0 +1,284 @@
+#include "runtime/display/Display.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "runtime/display/GpuPainter.hpp"
+
+namespace rt {
+
+namespace {
+Display* g_current = nullptr;
+
+SDL_Color rgb(std::uint32_t c) { return {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255}; }
+
+int keyCodeOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Keyboard::BACK;
+        case SDLK_LEFT: return Keyboard::LEFT;
+        case SDLK_RIGHT: return Keyboard::RIGHT;
+        case SDLK_UP: return Keyboard::UP;
+        case SDLK_DOWN: return Keyboard::DOWN;
+        case SDLK_MENU: return Keyboard::MENU;
+        case SDLK_RETURN: return Keyboard::ENTER;
+        default: break;
+    }
+    if (k >= 'a' && k <= 'z') return int(k - 'a' + 'A');
+    return int(k);
+}
+}  // namespace
+
+Display* Display::current() { return g_current; }
+
+Display::Display(const DisplayOptions& options) : opt_(options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("display: cannot start video: ") + SDL_GetError());
+    targetW_ = std::max(1, opt_.stageWidth);
+    targetH_ = std::max(1, opt_.stageHeight);
+    int ww = opt_.windowWidth > 0 ? opt_.windowWidth : targetW_;
+    int wh = opt_.windowHeight > 0 ? opt_.windowHeight : targetH_;
+    Uint32 flags = opt_.showWindow ? (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE) : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(std::string("display: cannot open a window: ") + SDL_GetError());
+    }
+    if (!opt_.softwareRenderer)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(std::string("display: no renderer: ") + SDL_GetError());
+    }
+    painter_ = std::make_unique<GpuPainter>(renderer_, targetW_, targetH_);
+    createTargets();
+    stage_ = std::make_shared<Stage>(targetW_, targetH_, 0);
+    native_ = std::make_shared<NativeStage>(targetW_, targetH_, 0);
+    stage_->setDrivenExternally(true);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    frameTimer_ = Loop::main().addFrameCallback([this] { onFrame(); });
+    if (opt_.showWindow) Loop::main().setPump(this);
+    g_current = this;
+}
+
+Display::~Display() {
+    if (g_current == this) g_current = nullptr;
+    if (Loop::main().pump() == this) Loop::main().setPump(nullptr);
+    Loop::main().removeFrameCallback(frameTimer_);
+    stage_->stop();
+    stage_->setDrivenExternally(false);
+    painter_.reset();
+    if (gpuLayer_) SDL_DestroyTexture(gpuLayer_);
+    if (screen_) SDL_DestroyTexture(screen_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Display::createTargets() {
+    if (gpuLayer_) SDL_DestroyTexture(gpuLayer_);
+    if (screen_) SDL_DestroyTexture(screen_);
+    gpuLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    if (!gpuLayer_ || !screen_) throw std::runtime_error(std::string("display: no render target: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(gpuLayer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+    painter_->setTargetSize(targetW_, targetH_);
+    gpuDirty_ = true;
+}
+
+void Display::setStageSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width != targetW_ || height != targetH_) {
+        targetW_ = width;
+        targetH_ = height;
+        createTargets();
+    }
+    stage_->setSize(width, height);
+    native_->setSize(width, height);
+}
+
+std::string Display::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+    return info.name;
+}
+
+void Display::renderStage(Stage& stage, bool clear) {
+    if (clear) {
+        SDL_Color c = rgb(stage.color());
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
+    stage.renderAt(*painter_, Matrix{}, 1.0);
+    painter_->flush();
+}
+
+void Display::render() {
+    // The GPU stage is drawn only while it runs: stopped, its last frame stays.
+    if (stage_->isStarted()) {
+        SDL_SetRenderTarget(renderer_, gpuLayer_);
+        renderStage(*stage_, true);
+        gpuDirty_ = false;
+        presentedGpu_ = stage_->version();
+    }
+    SDL_SetRenderTarget(renderer_, screen_);
+    if (gpuDirty_) {
+        // Nothing drawn by the GPU stage yet: the native stage's colour shows.
+        SDL_Color c = rgb(native_->color());
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, gpuLayer_, nullptr, nullptr);
+    }
+    renderStage(*native_, false);
+    presentedNative_ = native_->version();
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+std::shared_ptr<Bitmap> Display::screenshot() {
+    render();
+    auto bmp = std::make_shared<Bitmap>(targetW_, targetH_);
+    SDL_SetRenderTarget(renderer_, screen_);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bmp->data(), bmp->stride());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    bmp->markChanged();
+    return bmp;
+}
+
+bool Display::saveScreenshot(const std::string& path) { return screenshot()->savePng(path); }
+
+Point Display::windowToStage(double x, double y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    double s = std::min(double(ww) / targetW_, double(wh) / targetH_);
+    double ox = (ww - targetW_ * s) / 2, oy = (wh - targetH_ * s) / 2;
+    return {(x - ox) / s, (y - oy) / s};
+}
+
+void Display::present() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    double s = std::min(double(ow) / targetW_, double(oh) / targetH_);
+    SDL_Rect dst{int((ow - targetW_ * s) / 2), int((oh - targetH_ * s) / 2), int(targetW_ * s), int(targetH_ * s)};
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void Display::onFrame() {
+    double now = Loop::main().nowMsExact();
+    double dt = lastFrameMs_ < 0 ? 1.0 / Loop::kFramesPerSecond : (now - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = now;
+    native_->advanceFrame(dt);
+    if (stage_->isStarted()) stage_->advanceFrame(dt);
+    if (!opt_.showWindow) return;  // offscreen: drawn when a screenshot asks
+    bool changed = native_->version() != presentedNative_ || (stage_->isStarted() && stage_->version() != presentedGpu_);
+    if (changed) {
+        render();
+        present();
+    }
+}
+
+void Display::injectTouch(int id, TouchPhase phase, double x, double y) {
+    bool onNative;
+    if (phase == TouchPhase::Began || phase == TouchPhase::Hover) {
+        onNative = native_->hitTestStage({x, y}) != nullptr;
+        if (phase == TouchPhase::Began) touchOnNative_[id] = onNative;
+        else if (auto it = touchOnNative_.find(id); it != touchOnNative_.end()) onNative = it->second;
+    } else {
+        auto it = touchOnNative_.find(id);
+        onNative = it != touchOnNative_.end() && it->second;
+        if (phase == TouchPhase::Ended) touchOnNative_.erase(id);
+    }
+    if (onNative) native_->handleTouch(id, phase, x, y);
+    else if (stage_->isStarted()) stage_->handleTouch(id, phase, x, y);
+}
+
+void Display::injectKey(int keyCode, bool down) { native_->handleKey(keyCode, down); }
+
+void Display::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: Loop::main().quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: native_->setActive(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: native_->setActive(true); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && opt_.stageFollowsWindow)
+                setStageSize(e.window.data1, e.window.data2);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) native_->setActive(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) native_->setActive(true);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                render();
+                present();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            {
+                Point p = windowToStage(e.button.x, e.button.y);
+                injectTouch(0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            {
+                Point p = windowToStage(e.motion.x, e.motion.y);
+                bool down = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+                injectTouch(0, down ? TouchPhase::Moved : TouchPhase::Hover, p.x, p.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Point p = windowToStage(e.tfinger.x * ww, e.tfinger.y * wh);
+            if (e.type == SDL_FINGERDOWN) {
+                int id = 1;
+                while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second == id; })) ++id;
+                fingers_[e.tfinger.fingerId] = id;
+            }
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (it == fingers_.end()) break;
+            TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                     : TouchPhase::Moved;
+            injectTouch(it->second, ph, p.x, p.y);
+            if (ph == TouchPhase::Ended) fingers_.erase(it);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: injectKey(keyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN); break;
+        default: break;
+    }
+}
+
+void Display::pump(int timeoutMs) {
+    SDL_Event e;
+    if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, timeoutMs)) {
+        if (e.type != wakeEvent_) handleEvent(e);
+    }
+    while (SDL_PollEvent(&e))
+        if (e.type != wakeEvent_) handleEvent(e);
+}
+
+void Display::wake() {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace rt

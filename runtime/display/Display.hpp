@@ -1,0 +1,102 @@
+// The window and its renderer: draws the GPU stage and, above it, the native stage into
+// an offscreen target of the stage's size, and shows that target scaled to fit the window.
+// Headless (SDL_VIDEODRIVER=offscreen) it renders only when asked, for screenshots.
+// It is the loop's platform pump: SDL's window, mouse, touch and key events arrive here.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/core/Loop.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace rt {
+
+class GpuPainter;
+
+struct DisplayOptions {
+    int stageWidth = 480;
+    int stageHeight = 800;
+    // 0 takes the stage's size.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // A visible window on the desktop; false renders offscreen only.
+    bool showWindow = false;
+    // The stage follows window resizes (otherwise the stage keeps its size, as a phone
+    // screen laid out at its own resolution, and is scaled to fit the window).
+    bool stageFollowsWindow = false;
+    bool softwareRenderer = false;
+    std::string title = "Tuner";
+};
+
+class Display : public PlatformPump {
+public:
+    explicit Display(const DisplayOptions& options = {});
+    ~Display() override;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The one display of the process, or null.
+    static Display* current();
+
+    Stage& stage() { return *stage_; }
+    NativeStage& nativeStage() { return *native_; }
+    const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+    const std::shared_ptr<NativeStage>& nativeStagePtr() const { return native_; }
+
+    // Resizes both stages and the render targets; both stages dispatch "resize".
+    void setStageSize(int width, int height);
+    int stageWidth() const { return targetW_; }
+    int stageHeight() const { return targetH_; }
+
+    // Draws a frame now: the GPU stage when it runs, then the native stage above it.
+    void render();
+    // What the screen shows: render() then the pixels read back.
+    std::shared_ptr<Bitmap> screenshot();
+    bool saveScreenshot(const std::string& path);
+
+    // The name of SDL's renderer ("opengl", "opengles2", "software").
+    std::string rendererName() const;
+
+    // Window coordinates to stage coordinates (the stage is letterboxed in the window).
+    Point windowToStage(double x, double y) const;
+
+    // Pumped input for tests, in stage coordinates; routed as the window routes it.
+    void injectTouch(int id, TouchPhase phase, double x, double y);
+    void injectKey(int keyCode, bool down = true);
+
+    // PlatformPump
+    void pump(int timeoutMs) override;
+    void wake() override;
+
+private:
+    void createTargets();
+    void onFrame();
+    void renderStage(Stage& stage, bool clear);
+    void handleEvent(const SDL_Event& e);
+    void present();
+
+    DisplayOptions opt_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* gpuLayer_ = nullptr;  // the GPU stage, kept while rendering is stopped
+    SDL_Texture* screen_ = nullptr;    // GPU layer plus native stage
+    std::unique_ptr<GpuPainter> painter_;
+    std::shared_ptr<Stage> stage_;
+    std::shared_ptr<NativeStage> native_;
+    int targetW_ = 0, targetH_ = 0;
+    TimerId frameTimer_ = 0;
+    double lastFrameMs_ = -1;
+    std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
+    bool gpuDirty_ = true;
+    // Which stage a touch began on: the native list when it hit a native object.
+    std::map<int, bool> touchOnNative_;
+    std::map<SDL_FingerID, int> fingers_;
+    Uint32 wakeEvent_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Display.hpp"
+#include "runtime/display/Image.hpp"
+#include "runtime/display/Quad.hpp"
+#include "DisplayTestUtil.hpp"
+
+using namespace rt;
+
+TEST(Render, QuadColourAndAlphaBlending) {
+    Display d({.stageWidth = 40, .stageHeight = 20});
+    d.stage().setColor(0x000000);
+    d.stage().start();
+    auto red = d.stage().add<Quad>(20, 20, 0xFF0000);
+    auto half = d.stage().add<Quad>(20, 20, 0x0000FF);
+    half->setX(10);
+    half->setAlpha(0.5);
+    auto shot = d.screenshot();
+    saveShot(*shot, "quad_blend");
+    EXPECT_PIXEL_NEAR(shot->getPixel32(5, 10), 0xFFFF0000);
+    EXPECT_PIXEL_NEAR(shot->getPixel32(15, 10), 0xFF800080);  // half blue over red
+    EXPECT_PIXEL_NEAR(shot->getPixel32(25, 10), 0xFF000080);  // half blue over black
+    EXPECT_PIXEL_NEAR(shot->getPixel32(35, 10), 0xFF000000);
+}
+
+namespace {
+// A 4 x 2 texture: left half green, right half translucent white.
+std::shared_ptr<Texture> twoToneTexture(double scale = 1) {
+    auto bmp = std::make_shared<Bitmap>(4, 2, 0xFF00FF00);
+    bmp->fillRect({2, 0, 2, 2}, 0x80FFFFFF);
+    return Texture::fromBitmap(bmp, scale);
+}
+}  // namespace
+
+TEST(Render, ImageFromScaledTextureOnGpuAndInBitmapAgree) {
+    // A texture made at scale 2 is laid out at half its pixel size.
+    auto tex = twoToneTexture(2);
+    auto img = std::make_shared<Image>(tex);
+    EXPECT_DOUBLE_EQ(img->width(), 2);
+    img->setSmoothing(false);
+    img->setScale(10);  // 20 x 10 on screen
+    img->setPosition(5, 5);
+
+    Display d({.stageWidth = 30, .stageHeight = 20});
+    d.stage().start();
+    d.stage().addChild(img);
+    auto gpu = d.screenshot();
+    saveShot(*gpu, "image_gpu");
+
+    Bitmap soft(30, 20, 0xFF000000);
+    soft.draw(d.stage(), {}, false);
+    saveShot(soft, "image_cairo");
+
+    for (auto* b : {gpu.get(), &soft}) {
+        EXPECT_PIXEL_NEAR(b->getPixel32(8, 10), 0xFF00FF00);
+        EXPECT_PIXEL_NEAR(b->getPixel32(20, 10), 0xFF808080);  // half white over black
+        EXPECT_PIXEL_NEAR(b->getPixel32(2, 2), 0xFF000000);
+    }
+}
+
+TEST(Render, BitmapDrawUsesTheGivenMatrixNotTheObjectsOwnTransform) {
+    auto q = std::make_shared<Quad>(2, 2, 0xFF0000);
+    q->setPosition(100, 100);
+    q->setRotation(1);
+    Bitmap b(8, 8);
+    b.draw(*q, Matrix::scaling(2, 2).translate(2, 2));
+    EXPECT_EQ(b.getPixel32(1, 1), 0u);
+    EXPECT_PIXEL_NEAR(b.getPixel32(3, 3), 0xFFFF0000);
+    EXPECT_PIXEL_NEAR(b.getPixel32(5, 5), 0xFFFF0000);
+    EXPECT_EQ(b.getPixel32(6, 6), 0u);
+}
