@@ -1,9 +1,15 @@
 # Signal analysis: DSP primitives, pitch estimates, the block analyzer and note detection.
-set(DETECT_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+# Paths are relative to src/, which includes this fragment.
 tuner_app_library(app_detect
-  ${DETECT_DIR}/core/FFT2.cpp
-  ${DETECT_DIR}/core/FirFilter.cpp
-  ${DETECT_DIR}/core/Downsampler.cpp
-  ${DETECT_DIR}/core/utils/CountingSort.cpp
+  core/FFT2.cpp
+  core/FirFilter.cpp
+  core/Downsampler.cpp
+  core/CycleVector.cpp
+  core/utils/CountingSort.cpp
+  core/utils/AnalysisRun.cpp
+  core/utils/algs/PeachDetector.cpp
+  core/utils/algs/Amdf.cpp
+  core/utils/algs/ZeroCross.cpp
+  SigAnalyzerWorker.cpp
 )
-target_link_libraries(app_detect PUBLIC rt_core)
+target_link_libraries(app_detect PUBLIC app_core rt_core)
