@@ -6,6 +6,7 @@ tuner_app_library(app_detect
   core/Downsampler.cpp
   core/CycleVector.cpp
   core/utils/CountingSort.cpp
+  core/utils/NoteDetector.cpp
   core/utils/AnalysisRun.cpp
   core/utils/algs/PeachDetector.cpp
   core/utils/algs/Amdf.cpp
