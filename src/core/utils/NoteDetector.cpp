@@ -19,8 +19,10 @@ std::optional<FoundNoteVO> NoteDetector::findNote(double freq, double refMultipl
     }
     if (!choice) return std::nullopt;
     const double scaled = choice->freq() * refMultiplier;
-    const double cents = std::trunc(1200 * std::log2(freq / scaled));
+    const double cents = wholeCents(freq, scaled);
     if (!std::isfinite(cents)) return std::nullopt;
     const double proximity = std::abs(cents) < 50 ? cents / 50 : -1;
     return FoundNoteVO(Note(scaled, choice->octave, choice->id), proximity, freq);
 }
+
+double NoteDetector::wholeCents(double freq, double noteFreq) { return std::trunc(1200 * std::log2(freq / noteFreq)); }

@@ -1,0 +1,113 @@
+// The analyze tool: argument errors and the shape of what it prints.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AnalyzeCli.hpp"
+#include "Signals.hpp"
+
+namespace {
+
+// A mono 16-bit PCM file at 44.1 kHz.
+std::string writeWav(const std::string& name, const std::vector<float>& x) {
+    const std::string path = std::string(TUNER_TEST_OUTPUT_DIR) + "/" + name;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + 2 * x.size());
+    f.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+    f.write("data", 4);
+    u32(2 * x.size());
+    for (float v : x) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
+    return path;
+}
+
+struct Ran {
+    int status;
+    std::string out, err;
+};
+
+Ran run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = runAnalyze(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(AnalyzeTool, WrongArgumentsGiveUsageAndStatus2) {
+    const std::string wav = writeWav("analyze-args.wav", std::vector<float>(4096, 0.0f));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {wav, wav},
+        {wav, "--block"},
+        {wav, "--block", "0"},
+        {wav, "--block", "12x"},
+        {wav, "--gate", "loud"},
+        {wav, "--gate", "nan"},
+        {wav, "--ref", "-440"},
+        {wav, "--ref", "0"},
+        {wav, "--levels"},
+        {wav, "--frobnicate"},
+        {"/nonexistent/take.wav"},
+    };
+    for (const auto& args : cases) {
+        const Ran r = run(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(r.err.find("usage: analyze"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
+    }
+    const std::string junk = std::string(TUNER_TEST_OUTPUT_DIR) + "/analyze-junk.wav";
+    std::ofstream(junk) << "not a wave file";
+    EXPECT_EQ(run({junk}).status, 2);
+}
+
+TEST(AnalyzeTool, PrintsOneLinePerResultAndTheSameAsJson) {
+    const std::string wav = writeWav("analyze-e2.wav", sig::pluck(44100 * 2, 12000, 82.41));
+    const Ran text = run({wav, "--ref", "440"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::istringstream lines(text.out);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cols;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, '\t');) cols.push_back(c);
+        ASSERT_EQ(cols.size(), 6u) << line;
+        rows.push_back(cols);
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const auto& c : rows) {
+        EXPECT_EQ(std::stol(c[0]) % 2048, 0);
+        EXPECT_NEAR(std::stod(c[1]), std::stol(c[0]) / 44100.0, 0.0005);
+        EXPECT_NEAR(std::stod(c[2]), 82.41, 0.5);
+        EXPECT_EQ(c[3], "E2");
+    }
+
+    const Ran js = run({wav, "--json", "--levels"});
+    ASSERT_EQ(js.status, 0) << js.err;
+    const auto arr = nlohmann::json::parse(js.out);
+    std::size_t pitches = 0, levels = 0;
+    for (const auto& e : arr) {
+        if (e["type"] == "pitch") {
+            ASSERT_LT(pitches, rows.size());
+            EXPECT_EQ(e["sample"].get<long>(), std::stol(rows[pitches][0]));
+            EXPECT_EQ(e["note"], rows[pitches][3]);
+            ++pitches;
+        } else {
+            EXPECT_EQ(e["type"], "level");
+            EXPECT_TRUE(e.contains("DB"));
+            ++levels;
+        }
+    }
+    EXPECT_EQ(pitches, rows.size());
+    EXPECT_EQ(levels, (44100u * 2 + 2047) / 2048);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "AnalyzeCli.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/utils/AnalysisRun.hpp"
+#include "core/utils/NoteDetector.hpp"
+#include "core/utils/NoteDict.hpp"
+#include "runtime/media/WavDecoder.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: analyze FILE.wav [--block N] [--gate DB] [--bass] [--ref HZ] [--json [--levels]]\n"
+    "  --block N   samples per block, 1 to 1048576 (default 2048)\n"
+    "  --gate DB   level gate in dB (default 20)\n"
+    "  --bass      bass optimisation\n"
+    "  --ref HZ    reference pitch of A4 in Hz (default 440)\n"
+    "  --json      print a JSON array instead of tab-separated lines\n"
+    "  --levels    with --json, also the level object of every block\n"
+    "Lines: block end sample, seconds, Hz, note, cents, proximity.\n";
+
+constexpr int kMaxBlock = 1 << 20;
+
+std::optional<double> parseNumber(const std::string& s) {
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> parseInt(const std::string& s) {
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+struct Options {
+    std::string file;
+    AnalysisRun::Options run;
+    double ref = 440;
+    bool json = false;
+    bool levels = false;
+};
+
+// The reason the arguments are wrong, or nothing when they are fine.
+std::optional<std::string> parse(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (a == "--bass") {
+            o.run.bass = true;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--levels") {
+            o.levels = true;
+        } else if (a == "--block") {
+            const std::string* v = value();
+            const auto n = v ? parseInt(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > kMaxBlock) return "--block needs a whole number from 1 to 1048576";
+            o.run.blockSize = *n;
+        } else if (a == "--gate") {
+            const std::string* v = value();
+            const auto g = v ? parseNumber(*v) : std::nullopt;
+            if (!g) return "--gate needs a number of dB";
+            o.run.gateDB = *g;
+        } else if (a == "--ref") {
+            const std::string* v = value();
+            const auto r = v ? parseNumber(*v) : std::nullopt;
+            if (!r || *r <= 0) return "--ref needs a positive frequency in Hz";
+            o.ref = *r;
+        } else if (a.starts_with("--")) {
+            return "unknown option " + a;
+        } else if (o.file.empty()) {
+            o.file = a;
+        } else {
+            return "more than one file given";
+        }
+    }
+    if (o.file.empty()) return "no file given";
+    if (o.levels && !o.json) return "--levels needs --json";
+    return std::nullopt;
+}
+
+nlohmann::json levelJson(const AnalysisRun::Level& l, double rate) {
+    return {{"type", "level"},          {"sample", l.endSample}, {"seconds", l.endSample / rate},
+            {"minVolume", l.level.minVolume}, {"medCV", l.level.medCV}, {"med", l.level.med},
+            {"max", l.level.max},       {"DB", l.level.DB}};
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+}  // namespace
+
+int runAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (const auto problem = parse(args, o)) {
+        err << "analyze: " << *problem << "\n" << kUsage;
+        return 2;
+    }
+    const rt::WavResult wav = rt::readWavFile(o.file);
+    if (!wav) {
+        err << "analyze: " << wav.error << "\n" << kUsage;
+        return 2;
+    }
+    const std::vector<float> signal = rt::toMono44100(wav.audio);
+    const AnalysisRun run = AnalysisRun::analyze(signal, o.run);
+    const double refMultiplier = o.ref / 440;
+    const double rate = SigAnalyzerWorker::SAMPLE_RATE;
+
+    nlohmann::json entries = nlohmann::json::array();
+    std::size_t nextLevel = 0;
+    for (const auto& p : run.pitches) {
+        // Levels of the blocks up to and including this one go first, as the analyzer sent them.
+        if (o.levels) {
+            for (; nextLevel < run.levels.size() && run.levels[nextLevel].endSample <= p.endSample; ++nextLevel)
+                entries.push_back(levelJson(run.levels[nextLevel], rate));
+        }
+        const auto note = NoteDetector::findNote(p.freq, refMultiplier);
+        const std::string name = note ? NoteDict::instance().getNoteNamePath(note->note()) : "-";
+        const double cents = note ? NoteDetector::wholeCents(p.freq, note->note().freq()) : 0;
+        const double proximity = note ? note->proximity() : -1;
+        if (o.json) {
+            entries.push_back({{"type", "pitch"}, {"sample", p.endSample}, {"seconds", p.endSample / rate},
+                               {"freq", p.freq}, {"note", name}, {"cents", cents}, {"proximity", proximity}});
+        } else {
+            out << p.endSample << '\t' << fixed(p.endSample / rate, 3) << '\t' << fixed(p.freq, 3) << '\t' << name
+                << '\t' << fixed(cents, 0) << '\t' << fixed(proximity, 2) << '\n';
+        }
+    }
+    if (o.json) {
+        for (; o.levels && nextLevel < run.levels.size(); ++nextLevel)
+            entries.push_back(levelJson(run.levels[nextLevel], rate));
+        out << entries.dump(1) << '\n';
+    }
+    return 0;
+}
