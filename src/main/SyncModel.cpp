@@ -1,0 +1,124 @@
+#include "main/SyncModel.hpp"
+
+#include <system_error>
+
+#include "core/mvc/ObjectEvent.hpp"
+#include "runtime/storage/Amf3.hpp"
+#include "runtime/storage/Folders.hpp"
+#include "runtime/storage/LocalObject.hpp"
+
+namespace {
+std::unique_ptr<SyncModel>& slot() {
+    static std::unique_ptr<SyncModel> store;
+    return store;
+}
+}  // namespace
+
+SyncModel& SyncModel::inst() {
+    auto& s = slot();
+    if (!s) s.reset(new SyncModel());
+    return *s;
+}
+
+void SyncModel::resetForTests() { slot().reset(); }
+
+rt::Value SyncModel::mainData() const { return so_ ? so_->data() : _m_data; }
+
+rt::Value SyncModel::userData() const { return mainData().get("userData"); }
+
+std::shared_ptr<rt::DictionaryData> SyncModel::dictionary() const {
+    rt::Value d = userData();
+    return d.isDictionary() ? d.asDictionary() : nullptr;
+}
+
+void SyncModel::initialize(const std::vector<std::string>& aliases) {
+    for (const auto& a : aliases) rt::registerClassAlias(a);
+    try {
+        savesFile_ = rt::Folders::storageDir() / SAVE_PATH;
+    } catch (...) {
+        savesFile_.clear();
+    }
+    try {
+        so_ = rt::LocalObject::getLocal(SO_ID);
+    } catch (...) {
+        so_ = nullptr;
+    }
+    if (so_ && !so_->data().isObject()) so_->data() = rt::Value::object();
+    if (!dictionary()) recoverFromFile();
+    if (!dictionary()) {
+        rt::Value root = mainData();
+        root.set("userData", rt::Value::dictionary());
+    }
+    saveToFile();
+}
+
+bool SyncModel::hasField(const std::string& name) const {
+    auto d = dictionary();
+    return d && d->find(rt::Value(name)) != nullptr;
+}
+
+rt::Value SyncModel::getField(const std::string& name) const {
+    auto d = dictionary();
+    if (!d) return rt::Value::null();
+    const rt::Value* v = d->find(rt::Value(name));
+    return v ? *v : rt::Value::null();
+}
+
+void SyncModel::setField(const std::string& name, rt::Value value) {
+    auto d = dictionary();
+    if (!d) {
+        // Only reached when initialize was skipped: keep the value in memory all the same.
+        rt::Value root = mainData();
+        root.set("userData", rt::Value::dictionary());
+        d = dictionary();
+    }
+    d->set(rt::Value("version"), rt::Value(VERSION));
+    d->set(rt::Value(name), std::move(value));
+    commitData();
+    ObjectEvent e(ON_FIELD_CHANGED, name);
+    dispatchEvent(e);
+}
+
+void SyncModel::commitData() {
+    if (!so_) return;
+    try {
+        so_->flush();
+    } catch (...) {
+    }
+}
+
+void SyncModel::saveToFile() {
+    if (savesFile_.empty()) return;
+    try {
+        std::error_code ec;
+        auto folder = savesFile_.parent_path();
+        if (!std::filesystem::exists(folder, ec) && std::filesystem::exists(folder.parent_path(), ec))
+            std::filesystem::create_directory(folder, ec);
+        // Written through a temporary file and a rename, so a write that breaks off
+        // leaves the previous copy in place.
+        rt::writeFileAtomic(savesFile_, rt::amf3Encode(mainData()));
+    } catch (...) {
+    }
+}
+
+bool SyncModel::recoverFromFile() {
+    if (savesFile_.empty()) return false;
+    try {
+        std::error_code ec;
+        if (!std::filesystem::exists(savesFile_, ec)) return false;
+        auto bytes = rt::readFileBytes(savesFile_);
+        if (!bytes) return false;
+        auto decoded = rt::amf3Decode(*bytes);
+        if (!decoded.ok || !decoded.value.isObject()) return false;
+        rt::Value dict = decoded.value.get("userData");
+        if (!dict.isDictionary()) return false;
+        _m_data = decoded.value;
+        if (so_) {
+            so_->data().set("userData", dict);
+            commitData();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

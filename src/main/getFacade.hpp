@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/MainFacade.hpp"
+
+inline MainFacade& getFacade() { return MainFacade::instance(); }

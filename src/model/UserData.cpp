@@ -1,0 +1,39 @@
+#include "model/UserData.hpp"
+
+#include <cmath>
+
+#include "runtime/core/Loop.hpp"
+#include "runtime/storage/LocalObject.hpp"
+
+UserData::UserData() {
+    try {
+        so_ = rt::LocalObject::getLocal(SO_NAME);
+    } catch (...) {
+        so_ = nullptr;
+    }
+}
+
+std::string UserData::id() {
+    if (!so_ || !so_->data().isObject()) return {};
+    rt::Value stored = so_->data().get("userId");
+    if (stored.isString() && !stored.asString().empty()) return stored.asString();
+    auto& loop = rt::Loop::main();
+    long long random = static_cast<long long>(std::floor(loop.random() * 10000));
+    long long now = static_cast<long long>(std::floor(loop.wallClockMs()));
+    std::string id = std::to_string(random) + std::to_string(now);
+    so_->data().set("userId", id);
+    so_->flush();
+    return id;
+}
+
+bool UserData::isAgreed() const {
+    if (!so_ || !so_->data().isObject()) return false;
+    rt::Value v = so_->data().get("isAgreed");
+    return v.isBool() && v.asBool();
+}
+
+void UserData::setIsAgreed(bool agreed) {
+    if (!so_ || !so_->data().isObject()) return;
+    so_->data().set("isAgreed", agreed);
+    so_->flush();
+}

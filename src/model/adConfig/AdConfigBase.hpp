@@ -1,0 +1,25 @@
+// Ad unit ids and the store page the ad, share and rating code read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class AdConfigBase {
+public:
+    virtual ~AdConfigBase() = default;
+
+    std::optional<std::vector<std::string>> fullID;
+    std::optional<std::string> appOpenID;
+    std::optional<std::vector<std::string>> bannerID;
+    std::optional<std::string> rewardID;
+    std::string bannerIDRect;
+    std::string appURL;
+    std::string admob_ios_appId;
+    std::string appKeyIrnsrc;
+
+    inline static bool USE_TEST_ADS = false;
+
+    // True unless the consent flow stored "personalized"; then that value as a Boolean.
+    bool isPersonalized() const;
+};

@@ -1,0 +1,14 @@
+#include "model/violin/InstrumentCello.hpp"
+
+InstrumentCello::InstrumentCello() : BaseInstrument(TYPE, initTuningSettings()) {
+    name = "Cello";
+    assetsRef = "guitScreen";
+}
+
+BaseInstrument::Tunings InstrumentCello::initTuningSettings() {
+    return makeTunings(
+        {
+            {"Standard", "C2,G2,D3,A3"},
+        },
+        STRINGS);
+}

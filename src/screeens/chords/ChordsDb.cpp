@@ -1,0 +1,139 @@
+#include "screeens/chords/ChordsDb.hpp"
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/storage/Amf3.hpp"
+#include "runtime/storage/Folders.hpp"
+#include "runtime/storage/LocalObject.hpp"
+
+std::size_t ChordTree::chordTypeCount() const {
+    std::size_t n = 0;
+    for (const auto& k : children) n += k.children.size();
+    return n;
+}
+
+std::size_t ChordTree::positionCount() const {
+    std::size_t n = 0;
+    for (const auto& k : children)
+        for (const auto& t : k.children) n += t->chords.size();
+    return n;
+}
+
+std::string ChordsDb::mapKey(const std::string& keyName) {
+    std::string m = keyName;
+    if (auto pos = m.find('#'); pos != std::string::npos) m.replace(pos, 1, "sharp");
+    return m;
+}
+
+ChordTree ChordsDb::buildTree(const nlohmann::json& json, std::string* error) {
+    ChordTree tree;
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return ChordTree{};
+    };
+    if (!json.is_object()) return fail("the chord database is not a JSON object");
+    auto keys = json.find("keys");
+    auto chords = json.find("chords");
+    if (keys == json.end() || !keys->is_array()) return fail("the chord database has no list of keys");
+    if (chords == json.end() || !chords->is_object()) return fail("the chord database has no chords");
+    for (const auto& k : *keys) {
+        if (!k.is_string()) continue;
+        ChordKeyNode node{k.get<std::string>(), {}};
+        std::string m = mapKey(node.text);
+        auto list = chords->find(m);
+        if (list != chords->end() && list->is_array()) {
+            for (const auto& chordType : *list) {
+                if (!chordType.is_object()) continue;
+                auto key = chordType.find("key");
+                auto suffix = chordType.find("suffix");
+                auto positions = chordType.find("positions");
+                if (key == chordType.end() || !key->is_string() || suffix == chordType.end() || !suffix->is_string() ||
+                    positions == chordType.end() || !positions->is_array())
+                    continue;
+                auto row = std::make_shared<ChordPositions>(chordType, *positions);
+                // A chord type without a usable position would show an empty panel.
+                if (!row->chords.empty()) node.children.push_back(std::move(row));
+            }
+        }
+        tree.db[m] = node.children;
+        tree.children.push_back(std::move(node));
+    }
+    return tree;
+}
+
+ChordTree ChordsDb::parse(std::string_view text, std::string* error) {
+    nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) {
+        if (error) *error = "the chord database is not valid JSON";
+        return {};
+    }
+    return buildTree(json, error);
+}
+
+ChordsDb::ChordsDb() { openBookmarks(); }
+
+ChordsDb::ChordsDb(const nlohmann::json& json) : tree_(buildTree(json)) { openBookmarks(); }
+
+ChordsDb::~ChordsDb() = default;
+
+std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) {
+    auto text = rt::readTextFile(file);
+    if (!text) {
+        std::cerr << "tuner: cannot read the chord database " << file.string()
+                  << "; the chord library starts empty\n";
+        return std::make_shared<ChordsDb>();
+    }
+    std::string error;
+    auto db = std::make_shared<ChordsDb>();
+    db->tree_ = parse(*text, &error);
+    if (!error.empty())
+        std::cerr << "tuner: " << error << " (" << file.string() << "); the chord library starts empty\n";
+    return db;
+}
+
+void ChordsDb::openBookmarks() {
+    rt::registerClassAlias(CHordVO::ALIAS);
+    try {
+        so_ = rt::LocalObject::getLocal(SO_NAME);
+    } catch (...) {
+        so_ = nullptr;
+    }
+}
+
+rt::Value ChordsDb::bookmarks() const {
+    if (!so_ || !so_->data().isObject()) return {};
+    return so_->data().get(BOOKMARKS);
+}
+
+std::vector<std::shared_ptr<CHordVO>> ChordsDb::getBookmarks() const {
+    std::vector<std::shared_ptr<CHordVO>> list;
+    rt::Value dict = bookmarks();
+    if (!dict.isDictionary()) return list;
+    for (const auto& [key, value] : dict.asDictionary()->entries)
+        if (auto c = CHordVO::fromValue(value)) list.push_back(std::make_shared<CHordVO>(std::move(*c)));
+    return list;
+}
+
+bool ChordsDb::isBookmarked(const CHordVO& chord) const {
+    rt::Value dict = bookmarks();
+    return dict.isDictionary() && dict.asDictionary()->find(rt::Value(chord.uniqKey)) != nullptr;
+}
+
+bool ChordsDb::addBookmark(const CHordVO& chord) {
+    if (!so_ || !so_->data().isObject()) return false;
+    rt::Value dict = bookmarks();
+    if (!dict.isDictionary()) {
+        dict = rt::Value::dictionary();
+        so_->data().set(BOOKMARKS, dict);
+    }
+    dict.asDictionary()->set(rt::Value(chord.uniqKey), chord.toValue());
+    return so_->flush();
+}
+
+bool ChordsDb::removeBookmark(const CHordVO& chord) {
+    if (!isBookmarked(chord)) return true;
+    bookmarks().asDictionary()->remove(rt::Value(chord.uniqKey));
+    return so_->flush();
+}
