@@ -7,8 +7,10 @@
 class SAConstants {
 public:
     // The lowest frequency the coarse estimate looks at. One constant so that both
-    // MIN_FREQ and changeDownsample move together when the floor is tuned.
-    static constexpr double FREQ_FLOOR = 40;
+    // MIN_FREQ and changeDownsample move together when the floor is tuned. A0: a semitone
+    // below the lowest shipped string (the bass's Low B, B0) at the lowest reference
+    // pitch of 415 Hz, so every string of every tuning is within reach.
+    static constexpr double FREQ_FLOOR = 27.5;
 
     inline static double SAMPLE_RATE = 44100;
     inline static bool DOWNSAMPLE = false;
