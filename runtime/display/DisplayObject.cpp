@@ -141,7 +141,7 @@ bool DisplayObject::hitsMask(Point local) const {
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTest(Point local) {
     if (!visible_ || !touchable_ || !hitsMask(local)) return nullptr;
-    if (localBounds().contains(local)) return shared_from_this();
+    if (localBounds().contains(local)) return weak_from_this().lock();
     return nullptr;
 }
 

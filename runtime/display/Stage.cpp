@@ -75,11 +75,11 @@ Rectangle Stage::getBounds(const DisplayObject* targetSpace) const {
 std::shared_ptr<DisplayObject> Stage::hitTest(Point local) {
     if (local.x < 0 || local.y < 0 || local.x > w_ || local.y > h_) return nullptr;
     if (auto hit = DisplayObjectContainer::hitTest(local)) return hit;
-    return shared_from_this();
+    return weak_from_this().lock();
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTestStage(Point p) {
-    auto hit = hitTest(p);
+    auto hit = DisplayObjectContainer::hitTest(p);
     return hit.get() == this ? nullptr : hit;
 }
 
