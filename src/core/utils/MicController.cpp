@@ -1,0 +1,183 @@
+#include "core/utils/MicController.hpp"
+
+#include "controllers/MyUpdater.hpp"
+#include "core/CycleVector.hpp"
+#include "core/model/PeachEvent.hpp"
+#include "core/mvc/ObjectNativeEvent.hpp"
+#include "runtime/mic/PermissionManager.hpp"
+#if TUNER_HAVE_STORAGE
+#include "runtime/storage/Amf3.hpp"
+#include "runtime/storage/Folders.hpp"
+#endif
+
+namespace {
+
+std::unique_ptr<MicController>& instance() {
+    static std::unique_ptr<MicController> p;
+    return p;
+}
+
+rt::PermissionManager& permissions() { return rt::PermissionManager::microphone(); }
+
+// The delay between the user's grant and opening the microphone.
+constexpr double kEnableDelayMs = 100;
+// The worker road starts this long after init.
+constexpr double kWorkerStartDelayMs = 1000;
+
+}  // namespace
+
+MicController& MicController::inst() {
+    auto& p = instance();
+    if (!p) p.reset(new MicController());
+    return *p;
+}
+
+void MicController::resetForTests() { instance().reset(); }
+
+MicController::MicController() {
+#if TUNER_HAVE_STORAGE
+    // The analysis records travel to a background worker by serialisation, under their
+    // qualified class names.
+    for (const char* alias : {"core.model::PeachRes", "core.model::PeachEvent", "core.model::PeachVO",
+                              "core.model::SignalEvent", "core::CycleVector"})
+        rt::registerClassAlias(alias);
+#endif
+}
+
+MicController::~MicController() {
+    *alive_ = false;
+    if (_enableTimeout) rt::Loop::main().cancel(_enableTimeout);
+    if (permissionListener_) permissions().removeEventListener(permissionListener_);
+    detachBlockListener();
+    MyUpdater::inst().removeHandler(this);
+}
+
+bool MicController::micGranted() const {
+    const std::string& s = permissions().permissionStatus();
+    return s == rt::PermissionStatus::GRANTED || s == rt::PermissionStatus::ONLY_WHEN_IN_USE;
+}
+
+void MicController::grantPermission(std::function<void()> success, std::function<void()> failed) {
+    _successGranted = std::move(success);
+    _failedGranted = std::move(failed);
+    if (micGranted()) {
+        if (_successGranted) {
+            initMic();
+            setEnabled(enabled());
+            // A copy: the callback may start another request that replaces the stored one.
+            auto cb = _successGranted;
+            cb();
+        }
+        return;
+    }
+    if (permissionListener_) permissions().removeEventListener(permissionListener_);
+    permissionListener_ =
+        permissions().addEventListener(rt::PermissionEvent::PERMISSION_STATUS, [this](rt::Event& e) {
+            onPermissionStatus(static_cast<rt::PermissionEvent&>(e).status());
+        });
+    permissions().requestPermission();
+}
+
+void MicController::onPermissionStatus(const std::string& status) {
+    permissions().removeEventListener(permissionListener_);
+    permissionListener_ = 0;
+    if (status == rt::PermissionStatus::GRANTED) {
+        if (_enableTimeout) rt::Loop::main().cancel(_enableTimeout);
+        std::weak_ptr<bool> alive = alive_;
+        _enableTimeout = rt::Loop::main().setTimeout(kEnableDelayMs, [this, alive] {
+            if (auto a = alive.lock(); a && *a) onEnableTimeout();
+        });
+        return;
+    }
+    // Any other answer, a grant only while in use included, is a refusal.
+    auto failed = std::move(_failedGranted);
+    _failedGranted = nullptr;
+    if (failed) failed();
+}
+
+void MicController::onEnableTimeout() {
+    _enableTimeout = 0;
+    initMic();
+    setEnabled(enabled());
+    auto success = std::move(_successGranted);
+    _successGranted = nullptr;
+    if (success) success();
+}
+
+void MicController::initMic() {
+    // No microphone (or one that fails to open) is not an error: capture simply never runs.
+    _m_mic = rt::Microphone::getMicrophone();
+    if (_m_mic) {
+        _m_mic->setRate(SAMPLE_RATE / 1000);
+        _m_mic->setSilenceLevel(0);
+    }
+    init();
+}
+
+void MicController::init() {
+    if (m_initialized) return;
+    m_initialized = true;
+    if (SAConstants::SKIP_WORKER) {
+        if (!_workerDirect) _workerDirect = std::make_unique<SigAnalyzerWorker>();
+        return;
+    }
+    MyUpdater::inst().addHandler(this, [this] { startWorker(); }, kWorkerStartDelayMs, 1);
+}
+
+void MicController::startWorker() {
+    // The worker road loads the analyzer module "workerModule.dat" from the application
+    // folder into a background worker. This platform has no background workers, so the
+    // road ends at the module: no worker is created or awaited, and blocks find no analyzer.
+#if TUNER_HAVE_STORAGE
+    (void)rt::readFileBytes(rt::Folders::appDir() / "workerModule.dat");
+#endif
+}
+
+void MicController::setEnabled(bool enable) {
+    if (!micGranted() || !_m_mic || enable == _m_enabled) return;
+    detachBlockListener();
+    if (m_waitForWorker) {
+        _m_enabled = false;
+        return;
+    }
+    _m_enabled = enable;
+    if (enable) attachBlockListener();
+}
+
+void MicController::attachBlockListener() {
+    blockListener_ = _m_mic->addEventListener(rt::SampleDataEvent::SAMPLE_DATA, [this](rt::Event& e) { onSampleData(e); });
+}
+
+void MicController::detachBlockListener() {
+    if (blockListener_ && _m_mic) _m_mic->removeEventListener(blockListener_);
+    blockListener_ = 0;
+}
+
+void MicController::changeDownsample(bool downsample) {
+    if (downsample != SAConstants::DOWNSAMPLE) SAConstants::changeDownsample(downsample);
+    N = 8192;
+}
+
+void MicController::onSampleData(rt::Event& e) {
+    if (!_m_enabled) return;
+    const auto& block = static_cast<rt::SampleDataEvent&>(e);
+    if (SAConstants::SKIP_WORKER && _workerDirect)
+        _workerDirect->onMicSampleData(std::span<const float>(block.samples()), SAConstants::DOWNSAMPLE, _noiseCancel,
+                                       _recordNoise, _minDB, [this](const std::any& out) { onAnalyzerOutput(out); });
+}
+
+void MicController::onAnalyzerOutput(const std::any& out) {
+    if (const auto* res = std::any_cast<std::shared_ptr<const PeachRes>>(&out)) {
+        PeachEvent ev(PeachEvent::PEACH_FOUND, *res);
+        dispatchEvent(ev);
+    } else if (const auto* res2 = std::any_cast<std::shared_ptr<PeachRes>>(&out)) {
+        PeachEvent ev(PeachEvent::PEACH_FOUND, *res2);
+        dispatchEvent(ev);
+    } else if (out.type() == typeid(CycleVector) || out.type() == typeid(std::shared_ptr<CycleVector>)) {
+        ObjectNativeEvent ev(SAMPLE_RECORDED, out);
+        dispatchEvent(ev);
+    } else {
+        ObjectNativeEvent ev(ANALYZER_DATA, out);
+        dispatchEvent(ev);
+    }
+}

@@ -1,0 +1,96 @@
+// The app's single microphone and analysis service: asks for the microphone permission,
+// opens the default microphone at 44,100 Hz, lets the screens switch capture on and off,
+// hands every block with the current analysis switches to the block analyzer, and
+// dispatches what comes back on itself: pitch results as "PEACH_FOUND" (PeachEvent), the
+// per-block level object as "MicControllerANALYZER_DATA" (ObjectNativeEvent).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SigAnalyzerWorker.hpp"
+#include "core/utils/SAConstants.hpp"
+#include "runtime/core/EventDispatcher.hpp"
+#include "runtime/core/Loop.hpp"
+#include "runtime/mic/Microphone.hpp"
+
+class MicController : public rt::EventDispatcher {
+public:
+    inline static const double SAMPLE_RATE = SAConstants::SAMPLE_RATE;
+    inline static const std::string SAMPLE_RECORDED = "MicControllerSAMPLE_RECORDED";
+    inline static const std::string ANALYZER_DATA = "MicControllerANALYZER_DATA";
+    inline static unsigned N = 8192;
+
+    // The single instance, created on first access.
+    static MicController& inst();
+    // Drops the instance so the next inst() builds a fresh one (tests).
+    static void resetForTests();
+
+    ~MicController() override;
+
+    // Asks for permission and opens the microphone. With permission already granted and a
+    // success callback, opens at once and calls it; otherwise requests permission and, on
+    // the plain grant, opens the microphone 100 ms later and calls the success callback.
+    // Any other answer calls the failure callback.
+    void grantPermission(std::function<void()> success = {}, std::function<void()> failed = {});
+    // Granted, or granted only while the app is in use.
+    bool micGranted() const;
+
+    // Attaches (true) or detaches (false) the block listener. Does nothing before a grant,
+    // without an open microphone, or when the flag already has that value.
+    void setEnabled(bool enable);
+    bool enabled() const { return _m_enabled; }
+
+    // The tuner's lock flag while a reference tone plays; only stored here.
+    void setLock(bool value) { _lockSetted = value; }
+    bool lockSetted() const { return _lockSetted; }
+    void setLockSetted(bool value) { _lockSetted = value; }
+
+    // Level gate in dB handed to the analyzer with every block.
+    double minDB() const { return _minDB; }
+    void setMinDB(double value) { _minDB = value; }
+    bool recordNoise() const { return _recordNoise; }
+    void setRecordNoise(bool value) { _recordNoise = value; }
+    bool noiseCancel() const { return _noiseCancel; }
+    void setNoiseCancel(bool value) { _noiseCancel = value; }
+
+    // Switches the bass optimisation; takes effect with the next block.
+    void changeDownsample(bool downsample);
+
+    // Creates the analyzer once.
+    void init();
+
+    const std::shared_ptr<rt::Microphone>& m_mic() const { return _m_mic; }
+    // The analyzer, none before init() (inspection).
+    SigAnalyzerWorker* workerDirect() const { return _workerDirect.get(); }
+    bool initialized() const { return m_initialized; }
+
+private:
+    MicController();
+    void initMic();
+    void onPermissionStatus(const std::string& status);
+    void onEnableTimeout();
+    void onSampleData(rt::Event& e);
+    void onAnalyzerOutput(const std::any& out);
+    void startWorker();
+    void attachBlockListener();
+    void detachBlockListener();
+
+    std::shared_ptr<rt::Microphone> _m_mic;
+    std::unique_ptr<SigAnalyzerWorker> _workerDirect;
+    bool m_waitForWorker = false;
+    bool m_initialized = false;
+    bool _recordNoise = false;
+    bool _noiseCancel = false;
+    double _minDB = 0;
+    bool _lockSetted = false;
+    std::function<void()> _successGranted;
+    std::function<void()> _failedGranted;
+    rt::TimerId _enableTimeout = 0;
+    bool _m_enabled = false;
+
+    rt::ListenerId blockListener_ = 0;
+    rt::ListenerId permissionListener_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
