@@ -112,39 +112,42 @@ def render(midi, bend, tmp):
     return read_wav(wav)
 
 
+# The pitch of a note is read over this window of the recording, from its first partials.
+WINDOW_S = (0.1, 2.6)
+PARTIALS = 6
+PARTIAL_FLOOR = 0.1  # partials weaker than this share of the strongest are left out
+
+
 def measure(x, expected):
     """Frequency of the note from its partials, over a long Hann window.
 
     The peak of each of the first partials is found near its expected place in a
-    zero-padded FFT and refined by a parabola through the log magnitudes. The fundamental
-    gives the pitch when it is clearly present; for the lowest notes, whose fundamental a
-    small instrument body hardly radiates, the strong low partials are averaged."""
-    seg = x[int(0.06 * RATE):int(2.5 * RATE)]
-    n_fft = 1 << 21 if expected < 60 else 1 << 19
+    zero-padded FFT and refined by a parabola through the log magnitudes; the pitch is the
+    mean of the partials' frequencies divided by their numbers, weighted by magnitude. The
+    sampled strings are slightly inharmonic and their weak fundamentals beat, so no single
+    partial is a steady measure, while this mean holds within a fraction of a cent from
+    one part of the note to the next. The app's tests read the played tones the same way."""
+    seg = x[int(WINDOW_S[0] * RATE):int(WINDOW_S[1] * RATE)]
+    n_fft = 1 << 21
     spec = np.abs(np.fft.rfft(seg * np.hanning(len(seg)), n_fft))
     bin_hz = RATE / n_fft
     partials = []
-    for h in range(1, 9):
+    for h in range(1, PARTIALS + 1):
         centre = h * expected
         if centre > RATE * 0.45:
             break
-        lo = int(centre * 2 ** (-60 / 1200.0) / bin_hz)
-        hi = int(centre * 2 ** (60 / 1200.0) / bin_hz) + 2
+        lo = int(centre * 2 ** (-40 / 1200.0) / bin_hz)
+        hi = int(centre * 2 ** (40 / 1200.0) / bin_hz) + 2
         k = lo + int(np.argmax(spec[lo:hi]))
         if k <= lo or k >= hi - 1:
             continue  # no peak inside the search range
         a, b, c = np.log(spec[k - 1:k + 2] + 1e-30)
         delta = 0.5 * (a - c) / (a - 2 * b + c)
-        partials.append((h, (k + delta) * bin_hz / h, float(np.exp(b - 0.25 * (a - c) * delta))))
+        partials.append(((k + delta) * bin_hz / h, float(spec[k])))
     if not partials:
         raise RuntimeError("no partials found near %.2f Hz" % expected)
-    strongest = max(m for _, _, m in partials)
-    first = [p for p in partials if p[0] == 1]
-    if first and first[0][2] >= 0.2 * strongest and expected >= 40:
-        return first[0][1]
-    strong = [(f, m) for h, f, m in partials if h <= 4 and m >= 0.3 * strongest]
-    if not strong:
-        strong = [(f, m) for _, f, m in partials]
+    strongest = max(m for _, m in partials)
+    strong = [(f, m) for f, m in partials if m >= PARTIAL_FLOOR * strongest]
     return sum(f * m for f, m in strong) / sum(m for _, m in strong)
 
 

@@ -1,0 +1,243 @@
+#include "runtime/audio/Sound.hpp"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "runtime/audio/AudioOutput.hpp"
+#include "runtime/core/Loop.hpp"
+#ifdef TUNER_HAVE_STORAGE
+#include "runtime/storage/Folders.hpp"
+#endif
+
+namespace rt {
+
+namespace {
+
+std::filesystem::path resolve(const std::string& url) {
+    std::filesystem::path p(url);
+    if (p.is_absolute()) return p;
+#ifdef TUNER_HAVE_STORAGE
+    return Folders::appDir() / p;
+#else
+    const char* dir = std::getenv("TUNER_APP_DIR");
+    return (dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / p;
+#endif
+}
+
+// One background thread decodes sounds in turn; joined when the program ends.
+class Decoder {
+public:
+    static Decoder& instance() {
+        Loop::main();  // outlives the decoder
+        static Decoder d;
+        return d;
+    }
+    void run(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lk(m_);
+            jobs_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        }
+        cv_.notify_one();
+    }
+    ~Decoder() {
+        {
+            std::lock_guard<std::mutex> lk(m_);
+            quit_ = true;
+        }
+        cv_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lk(m_);
+                cv_.wait(lk, [this] { return quit_ || !jobs_.empty(); });
+                if (quit_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::thread thread_;
+    bool quit_ = false;
+};
+
+// Plays frames of a sound, pass after pass.
+class SoundVoice : public Voice {
+public:
+    SoundVoice(std::shared_ptr<const Sound> s, std::size_t startFrame, int passes)
+        : sound_(std::move(s)), start_(startFrame), pos_(startFrame), passesLeft_(std::max(passes, 1)) {}
+
+    std::size_t render(float* out, std::size_t frames, const SoundChannel&) override {
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::vector<float>& f = sound_->frames();
+            std::size_t have = f.size() / 2;
+            if (pos_ >= have) {
+                if (sound_->isLoading()) {
+                    // Waiting for the rest to arrive: silence, the position stays.
+                    std::fill(out + done * 2, out + frames * 2, 0.0f);
+                    return frames;
+                }
+                // An empty pass would loop forever inside one block: end at once.
+                if (have <= start_ || --passesLeft_ == 0) return done;
+                pos_ = start_;
+            }
+            std::size_t n = std::min(frames - done, have - pos_);
+            std::copy(f.begin() + pos_ * 2, f.begin() + (pos_ + n) * 2, out + done * 2);
+            pos_ += n;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    std::shared_ptr<const Sound> sound_;
+    std::size_t start_;
+    std::size_t pos_;
+    int passesLeft_;
+};
+
+struct Mpg123Handle {
+    mpg123_handle* h = nullptr;
+    ~Mpg123Handle() {
+        if (h) {
+            mpg123_close(h);
+            mpg123_delete(h);
+        }
+    }
+};
+
+}  // namespace
+
+bool Sound::decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error) {
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    frames.clear();
+    if (!initialised) {
+        error = "the MP3 decoder could not start";
+        return false;
+    }
+    int err = MPG123_OK;
+    Mpg123Handle m;
+    m.h = mpg123_new(nullptr, &err);
+    if (!m.h) {
+        error = std::string("the MP3 decoder could not start: ") + mpg123_plain_strerror(err);
+        return false;
+    }
+    // Gapless: the encoder's delay and padding are dropped, so loops join seamlessly.
+    mpg123_param(m.h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_FORCE_STEREO | MPG123_QUIET, 0);
+    mpg123_param(m.h, MPG123_FORCE_RATE, AudioOutput::kRate, 0);
+    mpg123_format_none(m.h);
+    mpg123_format(m.h, AudioOutput::kRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open(m.h, path.c_str()) != MPG123_OK) {
+        error = path + ": cannot open (" + mpg123_strerror(m.h) + ")";
+        return false;
+    }
+    std::vector<unsigned char> buf(64 * 1024);
+    for (;;) {
+        std::size_t got = 0;
+        int rc = mpg123_read(m.h, buf.data(), buf.size(), &got);
+        const float* f = reinterpret_cast<const float*>(buf.data());
+        frames.insert(frames.end(), f, f + got / sizeof(float));
+        if (rc == MPG123_DONE) break;
+        if (rc == MPG123_NEW_FORMAT || rc == MPG123_OK) continue;
+        error = path + ": " + mpg123_strerror(m.h);
+        frames.clear();
+        return false;
+    }
+    frames.resize(frames.size() / 2 * 2);
+    if (frames.empty()) {
+        error = path + ": no MP3 audio in the file";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Sound> Sound::load(const std::string& url) {
+    std::shared_ptr<Sound> s(new Sound());
+    s->url_ = url;
+    s->loading_ = true;
+    std::weak_ptr<Sound> weak = s;
+    std::string path = resolve(url).string();
+    Loop& loop = Loop::main();
+    if (loop.isVirtual()) {
+        loop.setTimeout(0, [weak, path] {
+            auto self = weak.lock();
+            if (!self) return;
+            std::vector<float> frames;
+            std::string error;
+            decodeMp3File(path, frames, error);
+            self->finishLoad(std::move(frames), std::move(error));
+        });
+    } else {
+        Decoder::instance().run([weak, path] {
+            auto frames = std::make_shared<std::vector<float>>();
+            auto error = std::make_shared<std::string>();
+            decodeMp3File(path, *frames, *error);
+            Loop::main().post([weak, frames, error] {
+                if (auto self = weak.lock()) self->finishLoad(std::move(*frames), std::move(*error));
+            });
+        });
+    }
+    return s;
+}
+
+std::shared_ptr<Sound> Sound::fromFrames(std::vector<float> stereo) {
+    std::shared_ptr<Sound> s(new Sound());
+    stereo.resize(stereo.size() / 2 * 2);
+    s->frames_ = std::move(stereo);
+    return s;
+}
+
+void Sound::finishLoad(std::vector<float> frames, std::string error) {
+    loading_ = false;
+    if (!error.empty()) {
+        error_ = error;
+        DataEvent e(IO_ERROR, error_);
+        dispatchEvent(e);
+        return;
+    }
+    frames_ = std::move(frames);
+    dispatchEvent(COMPLETE);
+}
+
+double Sound::length() const { return frameCount() * 1000.0 / AudioOutput::kRate; }
+
+std::size_t Sound::extract(std::vector<float>& target, double frames, double startFrame) const {
+    if (!(frames > 0) || !(startFrame >= 0)) return 0;
+    std::size_t have = frameCount();
+    if (startFrame >= static_cast<double>(have)) return 0;
+    std::size_t start = static_cast<std::size_t>(startFrame);
+    std::size_t n = have - start;
+    if (frames < static_cast<double>(n)) n = static_cast<std::size_t>(frames);
+    target.insert(target.end(), frames_.begin() + start * 2, frames_.begin() + (start + n) * 2);
+    return n;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops) {
+    double startFrames = std::isfinite(startMs) && startMs > 0 ? std::floor(startMs * AudioOutput::kRate / 1000.0) : 0;
+    auto start = static_cast<std::size_t>(std::min(startFrames, 1e15));
+    auto ch = std::make_shared<SoundChannel>(std::make_unique<SoundVoice>(shared_from_this(), start, loops),
+                                             start * 1000.0 / AudioOutput::kRate);
+    if (!AudioOutput::instance().start(ch)) return nullptr;
+    return ch;
+}
+
+}  // namespace rt

@@ -1,0 +1,62 @@
+// A sound decoded once into stereo float frames at 44.1 kHz. MP3 files load from the
+// application folder off the frame path: on the real clock in a background thread, on the
+// virtual clock at the loop's next turn, so tests stay deterministic. The outcome is an
+// event, never an exception.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/audio/SoundChannel.hpp"
+#include "runtime/core/EventDispatcher.hpp"
+
+namespace rt {
+
+class Sound : public EventDispatcher, public std::enable_shared_from_this<Sound> {
+public:
+    static constexpr const char* COMPLETE = "complete";
+    // A DataEvent whose data is the message (std::string).
+    static constexpr const char* IO_ERROR = "ioError";
+
+    // `url` is a path relative to the application folder, or absolute.
+    static std::shared_ptr<Sound> load(const std::string& url);
+    // A sound made from frames already decoded (interleaved left, right).
+    static std::shared_ptr<Sound> fromFrames(std::vector<float> stereo);
+
+    bool isLoading() const { return loading_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& url() const { return url_; }
+
+    std::size_t frameCount() const { return frames_.size() / 2; }
+    // Length in milliseconds (0 until loaded).
+    double length() const;
+    const std::vector<float>& frames() const { return frames_; }
+
+    // Appends to `target` up to `frames` stereo frames from `startFrame` and returns how
+    // many it appended. Asking for more than the sound holds is fine: only what exists is
+    // copied, and nothing is reserved for the rest.
+    std::size_t extract(std::vector<float>& target, double frames, double startFrame = 0) const;
+
+    // Plays from `startMs`, `loops` passes in a row (fewer than 1 plays once) without a gap
+    // between them. A sound still loading plays as its frames arrive. Returns no channel
+    // when the output has none free.
+    std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 1);
+
+    // Decodes an MP3 file to 44.1-kHz stereo float frames, or gives the reason it could not.
+    static bool decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error);
+
+private:
+    Sound() = default;
+    void finishLoad(std::vector<float> frames, std::string error);
+
+    std::string url_;
+    std::vector<float> frames_;
+    std::string error_;
+    bool loading_ = false;
+};
+
+}  // namespace rt

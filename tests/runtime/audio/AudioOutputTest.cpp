@@ -1,0 +1,165 @@
+// The mixer and the virtual sink: continuity across blocks, dynamic sound requests,
+// summing, channel limit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AudioTestSupport.hpp"
+#include "runtime/audio/DynamicSound.hpp"
+#include "runtime/audio/Sound.hpp"
+#include "runtime/core/Loop.hpp"
+
+using rt::AudioOutput;
+using rt::DynamicSound;
+using rt::Loop;
+using rt::SampleDataEvent;
+using rt::SoundChannel;
+
+namespace {
+
+struct Request {
+    std::int64_t position;
+    double atMs;
+};
+
+// A stream that writes `block` frames of a running ramp per request and logs each request.
+std::shared_ptr<DynamicSound> rampStream(std::size_t block, std::vector<Request>& log, std::int64_t stopAfter = -1) {
+    auto s = DynamicSound::create();
+    s->addEventListener(SampleDataEvent::SAMPLE_DATA, [block, &log, stopAfter](rt::Event& e) {
+        auto& req = static_cast<SampleDataEvent&>(e);
+        log.push_back({req.position(), Loop::main().nowMsExact()});
+        std::size_t n = stopAfter >= 0 && req.position() >= stopAfter ? 100 : block;
+        for (std::size_t i = 0; i < n; ++i) req.writeFrame(float(req.position() + i), -float(req.position() + i));
+    });
+    return s;
+}
+
+}  // namespace
+
+TEST_F(VirtualAudioTest, SinkConsumesExactlyAtTheVirtualRateWithoutDroppingOrRepeatingFrames) {
+    std::vector<Request> log;
+    auto stream = rampStream(4000, log);
+    auto ch = stream->play();
+    ASSERT_TRUE(ch);
+    Loop::main().runFor(1000);
+    ASSERT_EQ(playedFrames(), 44100u);
+    for (std::size_t i = 0; i < playedFrames(); ++i) {
+        ASSERT_EQ(left(i), float(i)) << "frame " << i;
+        ASSERT_EQ(right(i), -float(i)) << "frame " << i;
+    }
+    EXPECT_DOUBLE_EQ(ch->position(), 1000.0);
+    EXPECT_EQ(AudioOutput::instance().underruns(), 0u);
+
+    // Requests come in order, each for the next block, and never later than the frames
+    // they feed are due (plus one pump interval).
+    ASSERT_EQ(log.size(), 12u);  // 12 * 4000 >= 44100
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        EXPECT_EQ(log[k].position, std::int64_t(k * 4000));
+        EXPECT_LE(log[k].atMs, k * 4000 * 1000.0 / 44100 + AudioOutput::kPumpIntervalMs);
+        if (k) {
+            EXPECT_GE(log[k].atMs, log[k - 1].atMs);
+        }
+    }
+}
+
+TEST_F(VirtualAudioTest, ShortWriteEndsTheStreamAfterItsFramesHavePlayed) {
+    // Blocks of the minimum size go on; 100 frames (fewer than the minimum) end it.
+    std::vector<Request> log;
+    auto stream = rampStream(DynamicSound::kMinFrames, log, 2 * DynamicSound::kMinFrames);
+    auto ch = stream->play();
+    double endedAt = -1;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { endedAt = Loop::main().nowMsExact(); });
+    Loop::main().runFor(500);
+    const std::size_t total = 2 * DynamicSound::kMinFrames + 100;
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_DOUBLE_EQ(ch->position(), total * 1000.0 / 44100);
+    EXPECT_GE(endedAt, total * 1000.0 / 44100);
+    EXPECT_LE(endedAt, total * 1000.0 / 44100 + AudioOutput::kPumpIntervalMs);
+    for (std::size_t i = 0; i < total; ++i) ASSERT_EQ(left(i), float(i));
+    // The output stops with its last channel, so nothing more was consumed than was due.
+    EXPECT_LE(playedFrames(), std::size_t(endedAt * 44.1) + 1);
+}
+
+TEST_F(VirtualAudioTest, StreamWithoutHandlerEndsAtOnce) {
+    auto stream = DynamicSound::create();
+    auto ch = stream->play();
+    int ended = 0;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ++ended; });
+    Loop::main().runFor(100);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ch->position(), 0);
+}
+
+TEST_F(VirtualAudioTest, StopFromInsideARequestSilencesAtOnceWithoutEndEvent) {
+    auto stream = DynamicSound::create();
+    std::shared_ptr<SoundChannel> ch;
+    int requests = 0;
+    stream->addEventListener(SampleDataEvent::SAMPLE_DATA, [&](rt::Event& e) {
+        auto& req = static_cast<SampleDataEvent&>(e);
+        for (int i = 0; i < 4096; ++i) req.writeFrame(0.5f, 0.5f);
+        if (++requests == 2) ch->stop();
+    });
+    ch = stream->play();
+    bool ended = false;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ended = true; });
+    Loop::main().runFor(300);
+    EXPECT_EQ(requests, 2);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(ch->isPlaying());
+    // The first block played; the second, refused by its own handler, did not.
+    ASSERT_GE(playedFrames(), 4096u);
+    EXPECT_EQ(left(4095), 0.5f);
+    for (std::size_t i = 4096; i < playedFrames(); ++i) ASSERT_EQ(left(i), 0.0f);
+    // Stopped while the output was mixing the block of its second request: the position is
+    // what had reached the output then.
+    EXPECT_LE(ch->position(), 4096 * 1000.0 / 44100);
+    EXPECT_GE(ch->position(), 4096 * 1000.0 / 44100 - AudioOutput::kPumpIntervalMs);
+}
+
+TEST_F(VirtualAudioTest, ChannelsAreSummedEachAtItsOwnPosition) {
+    auto a = rt::Sound::fromFrames(rampFrames(3000));
+    auto b = rt::Sound::fromFrames(rampFrames(3000, 10000));
+    auto chA = a->play();
+    Loop::main().runFor(30);  // 1323 frames in, b starts on a later block
+    auto chB = b->play();
+    Loop::main().runFor(100);
+    const std::size_t bStart = 1323;
+    EXPECT_EQ(left(bStart - 1), float(bStart - 1));
+    for (std::size_t i = bStart; i < 3000; ++i) ASSERT_EQ(left(i), float(i) + 10000 + float(i - bStart));
+    EXPECT_DOUBLE_EQ(chA->position(), 3000 * 1000.0 / 44100);
+    EXPECT_DOUBLE_EQ(chB->position(), 3000 * 1000.0 / 44100);
+}
+
+TEST_F(VirtualAudioTest, NoChannelWhenAllAreTaken) {
+    auto s = rt::Sound::fromFrames(rampFrames(44100));
+    std::vector<std::shared_ptr<SoundChannel>> chans;
+    for (std::size_t i = 0; i < rt::Mixer::kMaxChannels; ++i) chans.push_back(s->play());
+    for (auto& c : chans) ASSERT_TRUE(c);
+    EXPECT_EQ(s->play(), nullptr);
+    EXPECT_EQ(DynamicSound::create()->play(), nullptr);
+    chans.back()->stop();
+    EXPECT_TRUE(s->play());
+}
+
+TEST_F(VirtualAudioTest, LoopResetDropsWhatWasPlayingWithoutEvents) {
+    auto s = rt::Sound::fromFrames(rampFrames(44100));
+    auto ch = s->play();
+    bool ended = false;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ended = true; });
+    Loop::main().runFor(100);
+    Loop::main().reset(Loop::Clock::Virtual);
+    auto other = rt::Sound::fromFrames(rampFrames(10, 5))->play();
+    Loop::main().runFor(2000);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(ch->isPlaying());
+    ASSERT_GE(playedFrames(), 10u);
+    EXPECT_EQ(left(0), 5.0f);  // the fresh output starts with the new sound alone
+    EXPECT_EQ(left(10), 0.0f);
+}
+
+TEST(AudioPlaybackMode, IsRemembered) {
+    auto& out = AudioOutput::instance();
+    out.setAudioPlaybackMode(rt::AudioPlaybackMode::Media);
+    EXPECT_EQ(out.audioPlaybackMode(), rt::AudioPlaybackMode::Media);
+}

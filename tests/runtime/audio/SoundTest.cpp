@@ -1,0 +1,154 @@
+// Sounds: passes without gaps, end events, stop, start offsets, MP3 loading and extraction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "AudioTestSupport.hpp"
+#include "runtime/audio/Sound.hpp"
+#include "runtime/core/Loop.hpp"
+
+using rt::Loop;
+using rt::Sound;
+using rt::SoundChannel;
+
+namespace {
+constexpr double kMsPerFrame = 1000.0 / 44100;
+
+std::shared_ptr<Sound> loadNow(const std::string& url, int* errors = nullptr) {
+    auto s = Sound::load(url);
+    if (errors) s->addEventListener(Sound::IO_ERROR, [errors](rt::Event&) { ++*errors; });
+    EXPECT_TRUE(s->isLoading());
+    Loop::main().runFor(1);
+    EXPECT_FALSE(s->isLoading());
+    return s;
+}
+}  // namespace
+
+TEST_F(VirtualAudioTest, LoopsFollowEachOtherWithoutGapAndEndOnce) {
+    auto s = Sound::fromFrames(rampFrames(1000));
+    auto ch = s->play(0, 3);
+    int ended = 0;
+    double endedAt = 0;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) {
+        ++ended;
+        endedAt = Loop::main().nowMsExact();
+    });
+    Loop::main().runFor(200);
+    ASSERT_GE(playedFrames(), 3000u);
+    for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(left(i), float(i % 1000)) << "frame " << i;
+    for (std::size_t i = 3000; i < playedFrames(); ++i) ASSERT_EQ(left(i), 0.0f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_GE(endedAt, 3000 * kMsPerFrame);
+    EXPECT_DOUBLE_EQ(ch->position(), 3000 * kMsPerFrame);  // counts on across passes
+    EXPECT_FALSE(ch->isPlaying());
+}
+
+TEST_F(VirtualAudioTest, StopSilencesWithoutEndEventAndFreezesPosition) {
+    auto s = Sound::fromFrames(rampFrames(44100));
+    auto ch = s->play();
+    bool ended = false;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ended = true; });
+    Loop::main().runFor(100);
+    EXPECT_DOUBLE_EQ(ch->position(), 100.0);
+    ch->stop();
+    ch->stop();
+    Loop::main().runFor(1000);
+    EXPECT_FALSE(ended);
+    EXPECT_DOUBLE_EQ(ch->position(), 100.0);
+    for (std::size_t i = 4410; i < playedFrames(); ++i) ASSERT_EQ(left(i), 0.0f);
+    // The output goes idle with its last channel instead of consuming on.
+    EXPECT_LE(playedFrames(), 4410u + 441u);
+}
+
+TEST_F(VirtualAudioTest, StartOffsetAppliesToEveryPass) {
+    auto s = Sound::fromFrames(rampFrames(1000));
+    auto ch = s->play(10, 2);  // 10 ms = frame 441
+    Loop::main().runFor(100);
+    ASSERT_GE(playedFrames(), 2 * 559u);
+    EXPECT_EQ(left(0), 441.0f);
+    EXPECT_EQ(left(558), 999.0f);
+    EXPECT_EQ(left(559), 441.0f);
+    EXPECT_EQ(left(2 * 559), 0.0f);
+    EXPECT_DOUBLE_EQ(ch->position(), 10 + 2 * 559 * kMsPerFrame);
+}
+
+TEST_F(VirtualAudioTest, EmptySoundOrOffsetPastTheEndEndsAtOnce) {
+    for (auto [frames, startMs] : {std::pair{0, 0.0}, std::pair{100, 50.0}}) {
+        auto ch = Sound::fromFrames(rampFrames(frames))->play(startMs, 100);
+        ASSERT_TRUE(ch);
+        int ended = 0;
+        ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ++ended; });
+        Loop::main().runFor(20);
+        EXPECT_EQ(ended, 1) << frames << " frames from " << startMs << " ms";
+    }
+}
+
+TEST_F(VirtualAudioTest, EndEventMayStartTheNextSound) {
+    auto s = Sound::fromFrames(rampFrames(500));
+    auto first = s->play();
+    std::shared_ptr<SoundChannel> second;
+    first->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { second = s->play(); });
+    Loop::main().runFor(100);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_DOUBLE_EQ(second->position(), 500 * kMsPerFrame);
+}
+
+TEST_F(VirtualAudioTest, RecordingDecodesGaplesslyToItsFullLength) {
+    int loaded = 0;
+    auto s = Sound::load("assets/notes/A2.mp3");
+    s->addEventListener(Sound::COMPLETE, [&](rt::Event&) { ++loaded; });
+    EXPECT_EQ(s->frameCount(), 0u);
+    Loop::main().runFor(1);
+    ASSERT_EQ(loaded, 1) << s->error();
+    // The recordings are exactly 3 s; gapless decoding drops the encoder's delay and padding.
+    EXPECT_EQ(s->frameCount(), 132300u);
+    EXPECT_DOUBLE_EQ(s->length(), 3000.0);
+    // Mono files decode to equal left and right.
+    for (std::size_t i = 0; i < s->frameCount(); i += 997) ASSERT_EQ(s->frames()[2 * i], s->frames()[2 * i + 1]);
+}
+
+TEST_F(VirtualAudioTest, ExtractCopiesOnlyWhatExists) {
+    auto s = Sound::fromFrames(rampFrames(1000));
+    std::vector<float> out;
+    // An absurd request (a length in ms times the rate) copies the sound and reserves nothing more.
+    EXPECT_EQ(s->extract(out, 22.675 * 44100.0 * 1e6), 1000u);
+    EXPECT_EQ(out.size(), 2000u);
+    EXPECT_LT(out.capacity(), 4000u);
+    EXPECT_EQ(s->extract(out, 10, 995), 5u);  // appends, clipped at the end
+    EXPECT_EQ(out[2000], 995.0f);
+    for (double bad : {-1.0, double(NAN), 2000.0}) EXPECT_EQ(s->extract(out, 10, bad), 0u);
+    EXPECT_EQ(s->extract(out, NAN), 0u);
+}
+
+TEST_F(VirtualAudioTest, UnreadableFilesGiveAnErrorEventAndPlaySilence) {
+    std::string junk = std::string(TUNER_TEST_OUTPUT_DIR) + "/not-an-mp3.mp3";
+    std::ofstream(junk) << std::string(5000, 'x');
+    for (const std::string& url : {std::string("assets/notes/none.mp3"), junk}) {
+        int errors = 0;
+        auto s = loadNow(url, &errors);
+        EXPECT_EQ(errors, 1) << url;
+        EXPECT_TRUE(s->failed());
+        EXPECT_NE(s->error().find(url.substr(url.rfind('/') + 1)), std::string::npos) << s->error();
+        EXPECT_EQ(s->frameCount(), 0u);
+        auto ch = s->play(0, 100);
+        ASSERT_TRUE(ch);
+        Loop::main().runFor(20);
+        EXPECT_FALSE(ch->isPlaying());
+    }
+}
+
+TEST_F(VirtualAudioTest, PlayBeforeLoadedStartsWhenTheFramesArrive) {
+    auto s = Sound::load("assets/notes/E2.mp3");
+    auto ch = s->play();
+    ASSERT_TRUE(ch);
+    Loop::main().runFor(3100);
+    ASSERT_FALSE(s->isLoading());
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_GE(ch->position(), 3000.0);
+    double energy = 0;
+    for (float v : played()) energy += v * v;
+    EXPECT_GT(energy, 1.0);
+}
