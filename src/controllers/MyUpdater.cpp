@@ -13,7 +13,8 @@ void MyUpdater::start(rt::EventDispatcher* stage) {
     stop();
     if (!stage) return;
     stage_ = stage;
-    frameListener_ = rt::ScopedListener(*stage, stage->addEventListener(ENTER_FRAME, [this](rt::Event&) { onFrame(); }));
+    frameListener_ =
+        rt::ScopedListener(*stage, stage->addEventListener(ENTER_FRAME, [this](rt::Event&) { onFrame(); }));
 }
 
 void MyUpdater::stop() {
@@ -29,7 +30,9 @@ void MyUpdater::addHandler(Key key, std::function<void()> fn, double delayMs, in
     addHandler(key, Callback([fn = std::move(fn)](double) { fn(); }), delayMs, times);
 }
 
-void MyUpdater::removeHandler(Key key) { handlers_.erase(key); }
+void MyUpdater::removeHandler(Key key) {
+    handlers_.erase(key);
+}
 
 void MyUpdater::resetForTests() {
     stop();

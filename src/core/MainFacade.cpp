@@ -15,7 +15,9 @@ MainFacade& MainFacade::instance() {
     return *s;
 }
 
-void MainFacade::resetForTests() { slot().reset(); }
+void MainFacade::resetForTests() {
+    slot().reset();
+}
 
 MainFacade::~MainFacade() = default;
 

@@ -2,5 +2,9 @@
 
 #include "main/getFacade.hpp"
 
-void sendNotificaion(ObjectEvent& event) { getFacade().sendNotification(event); }
-void sendNotificaion(ObjectEvent&& event) { getFacade().sendNotification(event); }
+void sendNotificaion(ObjectEvent& event) {
+    getFacade().sendNotification(event);
+}
+void sendNotificaion(ObjectEvent&& event) {
+    getFacade().sendNotification(event);
+}

@@ -20,11 +20,17 @@ SyncModel& SyncModel::inst() {
     return *s;
 }
 
-void SyncModel::resetForTests() { slot().reset(); }
+void SyncModel::resetForTests() {
+    slot().reset();
+}
 
-rt::Value SyncModel::mainData() const { return so_ ? so_->data() : _m_data; }
+rt::Value SyncModel::mainData() const {
+    return so_ ? so_->data() : _m_data;
+}
 
-rt::Value SyncModel::userData() const { return mainData().get("userData"); }
+rt::Value SyncModel::userData() const {
+    return mainData().get("userData");
+}
 
 std::shared_ptr<rt::DictionaryData> SyncModel::dictionary() const {
     rt::Value d = userData();

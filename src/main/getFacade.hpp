@@ -2,4 +2,6 @@
 
 #include "core/MainFacade.hpp"
 
-inline MainFacade& getFacade() { return MainFacade::instance(); }
+inline MainFacade& getFacade() {
+    return MainFacade::instance();
+}

@@ -12,7 +12,11 @@ class BaseInstrument {
 public:
     using Tunings = std::vector<std::shared_ptr<TuningVO>>;
 
-    BaseInstrument(std::string type, Tunings tunings) : type(std::move(type)), tunningSettings(std::move(tunings)) {}
+    BaseInstrument(std::string type, Tunings tunings, std::string name = {}, std::string assetsRef = {})
+        : assetsRef(std::move(assetsRef)),
+          type(std::move(type)),
+          name(std::move(name)),
+          tunningSettings(std::move(tunings)) {}
     virtual ~BaseInstrument() = default;
 
     std::string assetsRef;

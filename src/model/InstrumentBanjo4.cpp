@@ -1,9 +1,6 @@
 #include "model/InstrumentBanjo4.hpp"
 
-InstrumentBanjo4::InstrumentBanjo4() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Banjo";
-    assetsRef = "guitScreenBanjo";
-}
+InstrumentBanjo4::InstrumentBanjo4() : BaseInstrument(TYPE, initTuningSettings(), "Banjo", "guitScreenBanjo") {}
 
 BaseInstrument::Tunings InstrumentBanjo4::initTuningSettings() {
     return makeTunings(

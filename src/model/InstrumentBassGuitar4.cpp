@@ -1,9 +1,7 @@
 #include "model/InstrumentBassGuitar4.hpp"
 
-InstrumentBassGuitar4::InstrumentBassGuitar4() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "4 string Bass";
-    assetsRef = "guitScreenBass";
-}
+InstrumentBassGuitar4::InstrumentBassGuitar4()
+    : BaseInstrument(TYPE, initTuningSettings(), "4 string Bass", "guitScreenBass") {}
 
 BaseInstrument::Tunings InstrumentBassGuitar4::initTuningSettings() {
     return makeTunings(

@@ -1,9 +1,7 @@
 #include "model/InstrumentGuitar6.hpp"
 
-InstrumentGuitar6::InstrumentGuitar6() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "6th string Guitar";
-    assetsRef = "guitScreen";
-}
+InstrumentGuitar6::InstrumentGuitar6()
+    : BaseInstrument(TYPE, initTuningSettings(), "6th string Guitar", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentGuitar6::initTuningSettings() {
     // Every raised and lowered row is standard tuning moved by whole semitones; the

@@ -1,9 +1,6 @@
 #include "model/InstrumentUkulele.hpp"
 
-InstrumentUkulele::InstrumentUkulele() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Ukulele";
-    assetsRef = "guitScreen";
-}
+InstrumentUkulele::InstrumentUkulele() : BaseInstrument(TYPE, initTuningSettings(), "Ukulele", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentUkulele::initTuningSettings() {
     return makeTunings(

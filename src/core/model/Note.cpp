@@ -11,4 +11,6 @@ std::string Note::freqToText(double freq) {
     return std::string(buf, res.ptr);
 }
 
-std::string Note::toString() const { return NoteUtil::getNoteName(*this) + " " + freqText() + "Hz"; }
+std::string Note::toString() const {
+    return NoteUtil::getNoteName(*this) + " " + freqText() + "Hz";
+}

@@ -11,7 +11,8 @@ class PeachEvent : public rt::Event {
 public:
     inline static const std::string PEACH_FOUND = "PEACH_FOUND";
 
-    PeachEvent(std::string type, std::shared_ptr<const PeachRes> res) : rt::Event(std::move(type)), res_(std::move(res)) {
+    PeachEvent(std::string type, std::shared_ptr<const PeachRes> res)
+        : rt::Event(std::move(type)), res_(std::move(res)) {
         data_ = res_;
     }
     // The carried result; nullptr only when the sender passed none.

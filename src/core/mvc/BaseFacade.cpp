@@ -1,6 +1,8 @@
 #include "core/mvc/BaseFacade.hpp"
 
-BaseFacade::BaseFacade() { _instance = this; }
+BaseFacade::BaseFacade() {
+    _instance = this;
+}
 
 BaseFacade::~BaseFacade() {
     if (_instance == this) _instance = nullptr;

@@ -11,7 +11,7 @@ struct TableException {
     unsigned index;
     long thousandths;
 };
-constexpr TableException kExceptions[] = {{0, 16351},  {4, 20601},  {6, 23124},     {7, 24499},
+constexpr TableException kExceptions[] = {{0, 16351}, {4, 20601},    {6, 23124},   {7, 24499},
                                           {8, 25956}, {88, 2637021}, {91, 3135964}};
 
 }  // namespace
@@ -24,7 +24,8 @@ NoteDict& NoteDict::instance() {
 NoteDict::NoteDict() {
     _noteDict.reserve(NOTES);
     for (unsigned i = 0; i < NOTES; ++i) {
-        long thousandths = static_cast<long>(std::floor(440.0 * std::pow(2.0, (static_cast<double>(i) - 57) / 12) * 1000 + 0.5));
+        long thousandths =
+            static_cast<long>(std::floor(440.0 * std::pow(2.0, (static_cast<double>(i) - 57) / 12) * 1000 + 0.5));
         for (const auto& e : kExceptions)
             if (e.index == i) thousandths = e.thousandths;
         _noteDict.emplace_back(static_cast<double>(thousandths) / 1000, i / 12, i % 12);

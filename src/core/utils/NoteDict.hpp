@@ -12,7 +12,7 @@
 
 // The three parts of a displayed note name.
 struct NoteLetterNum {
-    std::string letters;     // "Sol", "E"
+    std::string letters;  // "Sol", "E"
     unsigned octave = 0;
     std::string accidental;  // "♯", "♭", "#", "b" or a single blank
 };

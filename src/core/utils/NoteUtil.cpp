@@ -20,4 +20,6 @@ std::vector<const Note*> NoteUtil::getAllOctaves(double freq) {
     return result;
 }
 
-std::string NoteUtil::getNoteName(const Note& note) { return NoteDict::instance().getNoteNamePath(note); }
+std::string NoteUtil::getNoteName(const Note& note) {
+    return NoteDict::instance().getNoteNamePath(note);
+}

@@ -25,14 +25,20 @@ Platform& platform() {
 
 }  // namespace
 
-const std::string& Utils::runtimeVersion() { return platform().version; }
-const std::string& Utils::osName() { return platform().os; }
+const std::string& Utils::runtimeVersion() {
+    return platform().version;
+}
+const std::string& Utils::osName() {
+    return platform().os;
+}
 
 void Utils::setPlatform(std::string runtimeVersion, std::string osName) {
     platform() = {std::move(runtimeVersion), std::move(osName)};
 }
 
-void Utils::resetPlatform() { platform() = realPlatform(); }
+void Utils::resetPlatform() {
+    platform() = realPlatform();
+}
 
 bool Utils::isWinCheck() {
     std::string lower = osName();

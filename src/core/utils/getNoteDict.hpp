@@ -2,4 +2,6 @@
 
 #include "core/utils/NoteDict.hpp"
 
-inline NoteDict& getNoteDict() { return NoteDict::instance(); }
+inline NoteDict& getNoteDict() {
+    return NoteDict::instance();
+}

@@ -12,7 +12,8 @@ inline constexpr const char* ANDROID_BANNER_RECT = "ca-app-pub-3940256099942544/
 inline constexpr const char* IOS_INTERSTITIAL = "ca-app-pub-3940256099942544/4411468910";
 inline constexpr const char* IOS_BANNER = "ca-app-pub-3940256099942544/2934735716";
 inline constexpr const char* IOS_APP_ID = "ca-app-pub-3940256099942544~1458002511";
-inline constexpr const char* ANDROID_STORE_PAGE = "https://play.google.com/store/apps/details?id=com.example.guitartuner";
+inline constexpr const char* ANDROID_STORE_PAGE =
+    "https://play.google.com/store/apps/details?id=com.example.guitartuner";
 inline constexpr const char* IOS_STORE_PAGE = "https://apps.apple.com/app/id000000000";
 // The mediation app key; empty in builds that do not use that mediation.
 inline constexpr const char* MEDIATION_APP_KEY = "";

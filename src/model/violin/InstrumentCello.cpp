@@ -1,9 +1,6 @@
 #include "model/violin/InstrumentCello.hpp"
 
-InstrumentCello::InstrumentCello() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Cello";
-    assetsRef = "guitScreen";
-}
+InstrumentCello::InstrumentCello() : BaseInstrument(TYPE, initTuningSettings(), "Cello", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentCello::initTuningSettings() {
     return makeTunings(

@@ -1,9 +1,7 @@
 #include "model/violin/InstrumentDoubleBass.hpp"
 
-InstrumentDoubleBass::InstrumentDoubleBass() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Double Bass";
-    assetsRef = "guitScreen";
-}
+InstrumentDoubleBass::InstrumentDoubleBass()
+    : BaseInstrument(TYPE, initTuningSettings(), "Double Bass", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentDoubleBass::initTuningSettings() {
     return makeTunings(

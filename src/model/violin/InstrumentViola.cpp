@@ -1,9 +1,6 @@
 #include "model/violin/InstrumentViola.hpp"
 
-InstrumentViola::InstrumentViola() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Viola";
-    assetsRef = "guitScreen";
-}
+InstrumentViola::InstrumentViola() : BaseInstrument(TYPE, initTuningSettings(), "Viola", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentViola::initTuningSettings() {
     return makeTunings(

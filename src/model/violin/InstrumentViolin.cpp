@@ -1,9 +1,6 @@
 #include "model/violin/InstrumentViolin.hpp"
 
-InstrumentViolin::InstrumentViolin() : BaseInstrument(TYPE, initTuningSettings()) {
-    name = "Violin";
-    assetsRef = "guitScreen";
-}
+InstrumentViolin::InstrumentViolin() : BaseInstrument(TYPE, initTuningSettings(), "Violin", "guitScreen") {}
 
 BaseInstrument::Tunings InstrumentViolin::initTuningSettings() {
     return makeTunings(

@@ -1,11 +1,10 @@
 // One fingering position of a chord; also the stored bookmark record.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "runtime/core/Value.hpp"
 

@@ -1,7 +1,6 @@
 #include "screeens/chords/ChordsDb.hpp"
 
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "runtime/storage/Amf3.hpp"
@@ -72,17 +71,20 @@ ChordTree ChordsDb::parse(std::string_view text, std::string* error) {
     return buildTree(json, error);
 }
 
-ChordsDb::ChordsDb() { openBookmarks(); }
+ChordsDb::ChordsDb() {
+    openBookmarks();
+}
 
-ChordsDb::ChordsDb(const nlohmann::json& json) : tree_(buildTree(json)) { openBookmarks(); }
+ChordsDb::ChordsDb(const nlohmann::json& json) : tree_(buildTree(json)) {
+    openBookmarks();
+}
 
 ChordsDb::~ChordsDb() = default;
 
 std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) {
     auto text = rt::readTextFile(file);
     if (!text) {
-        std::cerr << "tuner: cannot read the chord database " << file.string()
-                  << "; the chord library starts empty\n";
+        std::cerr << "tuner: cannot read the chord database " << file.string() << "; the chord library starts empty\n";
         return std::make_shared<ChordsDb>();
     }
     std::string error;

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "screeens/chords/CHordVO.hpp"
 #include "screeens/chords/ChordPositions.hpp"

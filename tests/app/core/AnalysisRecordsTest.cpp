@@ -37,9 +37,8 @@ TEST(PeachRecords, EventsCarryTheirData) {
     rt::EventDispatcher d;
     auto res = std::make_shared<PeachRes>(nullptr, PeachVO(100, 441, 1), 1);
     double got = 0;
-    d.addEventListener(PeachEvent::PEACH_FOUND, [&](rt::Event& e) {
-        got = static_cast<PeachEvent&>(e).peachRes()->foundPeach->freq;
-    });
+    d.addEventListener(PeachEvent::PEACH_FOUND,
+                       [&](rt::Event& e) { got = static_cast<PeachEvent&>(e).peachRes()->foundPeach->freq; });
     PeachEvent pe(PeachEvent::PEACH_FOUND, res);
     d.dispatchEvent(pe);
     EXPECT_EQ(got, 441);

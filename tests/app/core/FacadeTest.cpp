@@ -25,7 +25,8 @@ TEST_F(FacadeTest, TunerScaleAndOrientationFollowTheStage) {
         double height;
         double scale;
     };
-    for (auto c : std::vector<Case>{{800, 0.5}, {891, 0.5}, {892, 0.75}, {1024, 0.75}, {1247, 0.75}, {1248, 1}, {1280, 1}}) {
+    for (auto c :
+         std::vector<Case>{{800, 0.5}, {891, 0.5}, {892, 0.75}, {1024, 0.75}, {1247, 0.75}, {1248, 1}, {1280, 1}}) {
         h = c.height;
         EXPECT_EQ(f.getTunerScale(), c.scale) << c.height;
     }

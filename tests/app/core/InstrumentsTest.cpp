@@ -43,8 +43,8 @@ TEST(Instruments, RaisedAndLoweredRowsAreStandardMovedBySemitones) {
     InstrumentGuitar6 g;
     const auto standard = indices(*g.tunningSettings[1]);
     // Row and its shift from standard tuning; the lowered C is four semitones down.
-    const std::pair<int, int> shifted[] = {{20, 1},  {21, 2},  {22, 3},  {23, 4},  {24, 5},  {25, 6},  {26, 7},
-                                           {27, 8},  {28, 9},  {29, 10}, {30, 11}, {31, 12}, {33, -1}, {34, -2},
+    const std::pair<int, int> shifted[] = {{20, 1},  {21, 2},  {22, 3},  {23, 4},  {24, 5},   {25, 6},   {26, 7},
+                                           {27, 8},  {28, 9},  {29, 10}, {30, 11}, {31, 12},  {33, -1},  {34, -2},
                                            {35, -3}, {36, -4}, {37, -7}, {38, -8}, {39, -10}, {40, -11}, {41, -12}};
     for (auto [row, shift] : shifted) {
         auto got = indices(*g.tunningSettings[row]);

@@ -26,7 +26,8 @@ protected:
 TEST_F(MyUpdaterTest, CountedCallbackRunsOnceWithElapsedTime) {
     std::vector<double> got;
     up.start(&stage);
-    up.addHandler(&key, [&](double elapsed) { got.push_back(elapsed); }, 1000, 1);
+    up.addHandler(
+        &key, [&](double elapsed) { got.push_back(elapsed); }, 1000, 1);
     frames(59);  // 983 ms
     EXPECT_TRUE(got.empty());
     frames(2);
@@ -41,7 +42,8 @@ TEST_F(MyUpdaterTest, CountedCallbackRunsOnceWithElapsedTime) {
 TEST_F(MyUpdaterTest, EndlessCallbackRepeatsUntilRemoved) {
     int runs = 0;
     up.start(&stage);
-    up.addHandler(&key, [&] { ++runs; }, 150000);
+    up.addHandler(
+        &key, [&] { ++runs; }, 150000);
     frames(5, 150000);
     EXPECT_EQ(runs, 5);
     up.removeHandler(&key);
@@ -53,11 +55,15 @@ TEST_F(MyUpdaterTest, EndlessCallbackRepeatsUntilRemoved) {
 TEST_F(MyUpdaterTest, RefilingRestartsThePeriodAndZeroDelayRunsEveryFrame) {
     int runs = 0, everyFrame = 0, zeroTimes = 0;
     up.start(&stage);
-    up.addHandler(&key, [&] { ++runs; }, 1000);
-    up.addHandler(&everyFrame, [&] { ++everyFrame; }, 0);
-    up.addHandler(&zeroTimes, [&] { ++zeroTimes; }, 0, 0);  // runs once, then dropped
+    up.addHandler(
+        &key, [&] { ++runs; }, 1000);
+    up.addHandler(
+        &everyFrame, [&] { ++everyFrame; }, 0);
+    up.addHandler(
+        &zeroTimes, [&] { ++zeroTimes; }, 0, 0);  // runs once, then dropped
     frames(1, 500);
-    up.addHandler(&key, [&] { ++runs; }, 1000);
+    up.addHandler(
+        &key, [&] { ++runs; }, 1000);
     frames(1, 600);  // 1100 ms after the first filing, 600 after the second
     EXPECT_EQ(runs, 0);
     frames(1, 400);
@@ -68,7 +74,8 @@ TEST_F(MyUpdaterTest, RefilingRestartsThePeriodAndZeroDelayRunsEveryFrame) {
 
 TEST_F(MyUpdaterTest, NothingRunsBeforeStartAndOverdueRunsOnFirstFrame) {
     std::vector<double> got;
-    up.addHandler(&key, [&](double elapsed) { got.push_back(elapsed); }, 1000, 3);
+    up.addHandler(
+        &key, [&](double elapsed) { got.push_back(elapsed); }, 1000, 3);
     frames(10, 1000);  // not started: frames are not heard
     EXPECT_TRUE(got.empty());
     up.start(&stage);
@@ -84,10 +91,13 @@ TEST_F(MyUpdaterTest, NothingRunsBeforeStartAndOverdueRunsOnFirstFrame) {
 TEST_F(MyUpdaterTest, CallbackMayDropOrRefileItselfWhileRunning) {
     int runs = 0;
     up.start(&stage);
-    up.addHandler(&key, [&] {
-        ++runs;
-        up.removeHandler(&key);
-    }, 100);
+    up.addHandler(
+        &key,
+        [&] {
+            ++runs;
+            up.removeHandler(&key);
+        },
+        100);
     frames(3, 100);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(up.hasHandler(&key));
@@ -105,7 +115,8 @@ TEST_F(MyUpdaterTest, CallbackMayDropOrRefileItselfWhileRunning) {
 
 TEST_F(MyUpdaterTest, StartMovesToAnotherStageAndSurvivesItsEnd) {
     int runs = 0;
-    up.addHandler(&key, [&] { ++runs; }, 0);
+    up.addHandler(
+        &key, [&] { ++runs; }, 0);
     {
         rt::EventDispatcher first;
         up.start(&first);

@@ -5,7 +5,9 @@
 
 namespace {
 
-const Note& at(unsigned i) { return getNoteDict().noteDict().at(i); }
+const Note& at(unsigned i) {
+    return getNoteDict().noteDict().at(i);
+}
 
 TEST(NoteDict, TableFrequenciesIncludingShippedExceptions) {
     const auto& notes = getNoteDict().noteDict();
@@ -16,9 +18,9 @@ TEST(NoteDict, TableFrequenciesIncludingShippedExceptions) {
         const char* text;
     };
     // The seven entries off the rounding rule, plus the ones that print short.
-    const Case cases[] = {{0, "16.351"},    {4, "20.601"},   {6, "23.124"},     {7, "24.499"},  {8, "25.956"},
-                          {88, "2637.021"}, {91, "3135.964"}, {9, "27.5"},      {21, "55"},     {22, "58.27"},
-                          {57, "440"},      {62, "587.33"},  {76, "1318.51"},   {94, "3729.31"}, {95, "3951.066"},
+    const Case cases[] = {{0, "16.351"},    {4, "20.601"},    {6, "23.124"},   {7, "24.499"},   {8, "25.956"},
+                          {88, "2637.021"}, {91, "3135.964"}, {9, "27.5"},     {21, "55"},      {22, "58.27"},
+                          {57, "440"},      {62, "587.33"},   {76, "1318.51"}, {94, "3729.31"}, {95, "3951.066"},
                           {28, "82.407"},   {1, "17.324"}};
     for (const auto& c : cases) EXPECT_EQ(notes[c.index].freqText(), c.text) << "index " << c.index;
 
@@ -42,10 +44,10 @@ TEST(NoteDict, ParsesNamesAndFallsBackForUnknownOnes) {
         unsigned index;
     };
     const Case cases[] = {
-        {"E2", 28}, {"A#3", 46}, {"B1", 23}, {"C0", 0}, {"B7", 95},
-        {"Bb3", 36},  // flats are not parsed: pitch class C, octave read
-        {"X4", 48},   {"Ex", 4},  // non-digit octave gives octave 0
-        {"", 0},      {"E", 0},   {"A#10", 0},
+        {"E2", 28}, {"A#3", 46}, {"B1", 23},
+        {"C0", 0},  {"B7", 95},  {"Bb3", 36},  // flats are not parsed: pitch class C, octave read
+        {"X4", 48}, {"Ex", 4},                 // non-digit octave gives octave 0
+        {"", 0},    {"E", 0},    {"A#10", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(getNoteDict().getNoteByName(c.name).i(), c.index) << c.name;
     EXPECT_EQ(getNoteDict().getNoteByName("E2").freqText(), "82.407");
@@ -74,13 +76,12 @@ TEST(NoteDict, DisplayNamesInEveryNotation) {
         const char* expected;
     };
     const Case cases[] = {
-        {false, true, 0, "A3#"}, {true, true, 0, "Bb3"}, {true, true, 1, "B3"},  // German B is B-flat
+        {false, true, 0, "A3#"}, {true, true, 0, "Bb3"},   {true, true, 1, "B3"},  // German B is B-flat
         {false, true, 1, "A3#"}, {false, true, 2, "La3#"}, {true, true, 2, "Sib3"},
         {false, false, 0, "A#"}, {true, false, 2, "Sib"},  {false, true, 7, "A3#"},  // unknown notation: English
     };
     for (const auto& c : cases)
-        EXPECT_EQ(d.getNoteName(as3, c.bb, c.octave, c.notation), c.expected)
-            << c.bb << c.octave << c.notation;
+        EXPECT_EQ(d.getNoteName(as3, c.bb, c.octave, c.notation), c.expected) << c.bb << c.octave << c.notation;
     EXPECT_EQ(d.getNoteName(at(47), true, true, 1), "H3");
     EXPECT_EQ(d.getNoteName(at(30), true, true, 2), "Solb2");
     EXPECT_EQ(d.getNoteNamePath(at(58)), "A#4");

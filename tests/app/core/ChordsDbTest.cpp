@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "StorageFixture.hpp"
+#include "screeens/chords/ChordsDb.hpp"
+
+namespace {
+
+// Two keys; C major has a position without barre, one with barre 1, and two that share
+// key, base fret and barre; a few positions are malformed and must be left out.
+const char* kFixture = R"({
+  "keys": ["C", "C#"],
+  "suffixes": ["major", "minor"],
+  "chords": {
+    "C": [
+      {"key": "C", "suffix": "major", "positions": [
+        {"frets": [-1, 3, 2, 0, 1, 0], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": 1, "barres": [], "midi": [48, 52, 55, 60, 64]},
+        {"frets": [1, 1, 3, 3, 3, 1], "fingers": [1, 1, 2, 3, 4, 1], "baseFret": 3, "barres": [1], "capo": true, "midi": [43, 48, 55, 60, 64, 67]},
+        {"frets": [1, 3, 3, 2, 1, 1], "fingers": [1, 3, 4, 2, 1, 1], "baseFret": 8, "barres": [1], "midi": [48, 55, 60, 64, 67, 72]},
+        {"frets": [-1, 1, 3, 3, 3, 1], "fingers": [0, 1, 2, 3, 4, 1], "baseFret": 8, "barres": [1], "midi": [53, 60, 65, 69, 72]},
+        {"frets": [-1, 3, 2, 0, 1], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": 1, "barres": [], "midi": [48, 52, 55, 60]},
+        {"frets": [-1, 3, 2, 0, 1, 0], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": 1, "barres": [], "midi": [48, 52, 55, 60, 200]},
+        {"frets": [-1, 3, 2, 0, 1, 0], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": "1", "barres": [], "midi": [48, 52, 55, 60, 64]},
+        {"frets": [-1, 3, 2, 0, 1, 0], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": 1, "midi": [48, 52, 55, 60, 64]},
+        {"frets": [-1, 3, 2, 0, 1, 0], "fingers": [0, 3, 2, 0, 1, 0], "baseFret": 1, "barres": [], "midi": [48, 52, 55, 60]},
+        "not a position"
+      ]},
+      {"key": "C", "suffix": "minor", "positions": [
+        {"frets": [-1, 3, 1, 0, 1, 3], "fingers": [0, 3, 1, 0, 2, 4], "baseFret": 1, "barres": [], "midi": [48, 51, 55, 60, 67]}
+      ]},
+      {"key": "C", "suffix": "broken", "positions": "none"}
+    ],
+    "Csharp": [
+      {"key": "C#", "suffix": "major", "positions": [
+        {"frets": [-1, -1, 3, 1, 2, 1], "fingers": [0, 0, 3, 1, 2, 1], "baseFret": 1, "barres": [1], "midi": [56, 61, 65, 68]}
+      ]}
+    ]
+  }
+})";
+
+using ChordsDbTest = StorageFixture;
+
+TEST_F(ChordsDbTest, BuildsTheTreeAndSkipsMalformedPositions) {
+    ChordsDb db(nlohmann::json::parse(kFixture));
+    ASSERT_EQ(db.children().size(), 2u);
+    EXPECT_EQ(db.children()[1].text, "C#");
+    ASSERT_EQ(db.children()[1].children.size(), 1u);
+    EXPECT_EQ(db.children()[1].children[0]->key, "C#");
+    EXPECT_EQ(db.db().at("Csharp"), db.children()[1].children);
+
+    const auto& cTypes = db.children()[0].children;
+    ASSERT_EQ(cTypes.size(), 2u);  // the chord type without positions is left out
+    EXPECT_EQ(cTypes[0]->text(), "major");
+    ASSERT_EQ(cTypes[0]->chords.size(), 4u);
+    const CHordVO& first = *cTypes[0]->chords[0];
+    EXPECT_EQ(first.barre, -1);
+    EXPECT_EQ(first.baseFret, 1);
+    EXPECT_EQ(first.midi, (std::vector<int>{48, 52, 55, 60, 64}));
+    EXPECT_TRUE(first.renderKey);
+    EXPECT_EQ(first.uniqKey, "C major 1 -1 -1,3,2,0,1,0");
+    EXPECT_EQ(cTypes[0]->chords[1]->uniqKey, "C major 3 1 1,1,3,3,3,1");
+    EXPECT_NE(cTypes[0]->chords[2]->uniqKey, cTypes[0]->chords[3]->uniqKey);
+    EXPECT_EQ(db.tree().positionCount(), 6u);
+}
+
+TEST_F(ChordsDbTest, GarbageGivesAnEmptyTreeWithAReason) {
+    for (const char* text : {"", "[1,2]", "{\"keys\": 3}", "{\"keys\": [\"C\"]}", "{\"keys\": [\"C\"], \"chords\": "}) {
+        std::string error;
+        ChordTree tree = ChordsDb::parse(text, &error);
+        EXPECT_TRUE(tree.children.empty()) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    // A key missing from the chord map is listed without chord types.
+    std::string error;
+    ChordTree tree = ChordsDb::parse(R"({"keys": ["D", 5], "chords": {}})", &error);
+    ASSERT_EQ(tree.children.size(), 1u);
+    EXPECT_TRUE(tree.children[0].children.empty());
+    EXPECT_TRUE(error.empty());
+}
+
+TEST_F(ChordsDbTest, BookmarksSurviveARestartAndKeepPositionsApart) {
+    auto json = nlohmann::json::parse(kFixture);
+    {
+        ChordsDb db(json);
+        const auto& major = db.children()[0].children[0]->chords;
+        EXPECT_TRUE(db.getBookmarks().empty());
+        EXPECT_TRUE(db.removeBookmark(*major[0]));  // not bookmarked: nothing written
+        EXPECT_FALSE(std::filesystem::exists(dir / (ChordsDb::SO_NAME + ".amf3")));
+        EXPECT_TRUE(db.addBookmark(*major[2]));
+        EXPECT_TRUE(db.addBookmark(*major[3]));  // same base fret and barre: still its own bookmark
+        EXPECT_TRUE(db.addBookmark(*major[3]));  // again: replaces itself
+        EXPECT_TRUE(db.isBookmarked(*major[2]));
+        EXPECT_FALSE(db.isBookmarked(*major[0]));
+        EXPECT_EQ(db.getBookmarks().size(), 2u);
+    }
+    dropSingletons();
+    ChordsDb db(json);
+    const auto& major = db.children()[0].children[0]->chords;
+    EXPECT_TRUE(db.isBookmarked(*major[2]));
+    EXPECT_TRUE(db.isBookmarked(*major[3]));
+    auto marks = db.getBookmarks();
+    ASSERT_EQ(marks.size(), 2u);
+    for (const auto& m : marks) {
+        EXPECT_TRUE(m->renderKey);
+        EXPECT_TRUE(m->uniqKey == major[2]->uniqKey || m->uniqKey == major[3]->uniqKey);
+        EXPECT_EQ(m->frets.size(), 6u);
+    }
+    EXPECT_TRUE(db.removeBookmark(*major[2]));
+    EXPECT_FALSE(db.isBookmarked(*major[2]));
+    EXPECT_TRUE(db.isBookmarked(*major[3]));
+}
+
+TEST_F(ChordsDbTest, StoredRecordsAreCheckedWhenReadBack) {
+    ChordsDb db(nlohmann::json::parse(kFixture));
+    const CHordVO& good = *db.children()[0].children[0]->chords[0];
+    db.addBookmark(good);
+    // Damaged records next to the good one: wrong types, wrong length, MIDI out of range.
+    auto so = rt::LocalObject::getLocal(ChordsDb::SO_NAME);
+    auto dict = so->data().get(ChordsDb::BOOKMARKS).asDictionary();
+    rt::Value bad1 = good.toValue();
+    bad1.set("midi", rt::Value::array());
+    rt::Value bad2 = good.toValue();
+    bad2.set("baseFret", "one");
+    rt::Value bad3 = good.toValue();
+    bad3.asObject()->find("midi")->asArray()->dense[0] = rt::Value(5);
+    dict->set(rt::Value("bad1"), bad1);
+    dict->set(rt::Value("bad2"), bad2);
+    dict->set(rt::Value("bad3"), bad3);
+    dict->set(rt::Value("bad4"), rt::Value(42));
+    ASSERT_TRUE(so->flush());
+    dropSingletons();
+    ChordsDb again(nlohmann::json::parse(kFixture));
+    auto marks = again.getBookmarks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->uniqKey, good.uniqKey);
+}
+
+TEST_F(ChordsDbTest, ShippedDatabase) {
+    auto file = std::filesystem::path(TUNER_SOURCE_DIR) / ChordsDb::FILE_PATH;
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "run scripts/setup to fetch the chord database";
+    auto db = ChordsDb::loadFile(file);
+    ASSERT_EQ(db->children().size(), 12u);
+    EXPECT_EQ(db->children()[1].text, "C#");
+    EXPECT_EQ(db->children()[1].children.front()->key, "C#");
+    EXPECT_EQ(db->tree().positionCount(), 2069u);
+    // Every position has a key of its own.
+    std::set<std::string> keys;
+    for (const auto& k : db->children())
+        for (const auto& t : k.children)
+            for (const auto& c : t->chords) keys.insert(c->uniqKey);
+    EXPECT_EQ(keys.size(), 2069u);
+}
+
+}  // namespace

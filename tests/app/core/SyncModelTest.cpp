@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "StorageFixture.hpp"
+#include "runtime/storage/Amf3.hpp"
+
+namespace {
+
+using SyncModelTest = StorageFixture;
+
+rt::Value readCopy(const std::filesystem::path& p) {
+    auto bytes = rt::readFileBytes(p);
+    if (!bytes) return {};
+    auto res = rt::amf3Decode(*bytes);
+    return res.ok ? res.value : rt::Value();
+}
+
+void writeCopy(const std::filesystem::path& p, const rt::Value& root) {
+    std::filesystem::create_directories(p.parent_path());
+    auto bytes = rt::amf3Encode(root);
+    ASSERT_TRUE(rt::writeFileAtomic(p, bytes));
+}
+
+TEST_F(SyncModelTest, FirstRunStartsEmptyAndWritesAnEmptyCopy) {
+    SyncModel& s = restart();
+    EXPECT_TRUE(s.getField("guitarTuningID").isNull());
+    EXPECT_FALSE(s.hasField("version"));
+    rt::Value copy = readCopy(copyFile());
+    ASSERT_TRUE(copy.get("userData").isDictionary());
+    EXPECT_TRUE(copy.get("userData").asDictionary()->entries.empty());
+}
+
+TEST_F(SyncModelTest, SetFieldStampsVersionFlushesAndAlwaysNotifies) {
+    SyncModel& s = restart();
+    std::vector<std::string> changed;
+    s.addEventListener(SyncModel::ON_FIELD_CHANGED, [&](rt::Event& e) {
+        changed.push_back(*rt::eventData<std::string>(e));
+        EXPECT_TRUE(SyncModel::inst().hasField("version"));  // already stored when listeners run
+    });
+    s.setField("flag", false);
+    s.setField("zero", 0);
+    s.setField("empty", "");
+    s.setField("empty", "");
+    EXPECT_EQ(changed, (std::vector<std::string>{"flag", "zero", "empty", "empty"}));
+    EXPECT_EQ(s.getField("version").asInt(), 20334);
+    for (const char* k : {"flag", "zero", "empty"}) EXPECT_TRUE(s.hasField(k)) << k;
+    EXPECT_FALSE(s.getField("flag").asBool());
+    EXPECT_EQ(s.getField("zero").asInt(), 0);
+
+    // Flushed: a restart reads the values back from the local object.
+    SyncModel& again = restart();
+    EXPECT_EQ(again.getField("empty").asString(), "");
+    EXPECT_EQ(again.getField("version").asInt(), 20334);
+}
+
+TEST_F(SyncModelTest, LostLocalObjectComesBackAsItStoodAtTheLastStart) {
+    SyncModel& s = restart();
+    s.setField("guitarNotation1", "A H C D E F G");
+    restart();  // the copy now holds the German notation
+    SyncModel::inst().setField("guitarNotation1", "La Si Do Re Mi Fa Sol");
+    // The local object loses its data before the next start.
+    rt::LocalObject::getLocal(SyncModel::SO_ID)->clear();
+    SyncModel& after = restart();
+    EXPECT_EQ(after.getField("guitarNotation1").asString(), "A H C D E F G");
+    // The recovered fields were flushed into the local object.
+    SyncModel::resetForTests();
+    rt::LocalObject::resetForTests();
+    auto so = rt::LocalObject::getLocal(SyncModel::SO_ID);
+    ASSERT_TRUE(so->data().get("userData").isDictionary());
+}
+
+TEST_F(SyncModelTest, UnusableCopiesAreIgnoredAndRewritten) {
+    rt::Value plainObject = rt::Value::object();
+    rt::Value notDict = rt::Value::object();
+    notDict.set("field", 1);
+    plainObject.set("userData", notDict);
+    std::vector<std::uint8_t> truncated;
+    {
+        rt::Value good = rt::Value::object();
+        rt::Value dict = rt::Value::dictionary();
+        dict.asDictionary()->set(rt::Value("guitarTuningID"), rt::Value("82.407 "));
+        good.set("userData", dict);
+        truncated = rt::amf3Encode(good);
+        truncated.resize(truncated.size() / 2);
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        SetUp();
+        if (kind == 0) writeCopy(copyFile(), plainObject);
+        if (kind == 1) rt::writeFileAtomic(copyFile(), truncated);
+        if (kind == 2) rt::writeFileAtomic(copyFile(), std::vector<std::uint8_t>{0xff, 0x00, 0x13});
+        SyncModel& s = restart();
+        EXPECT_FALSE(s.hasField("field")) << kind;
+        EXPECT_FALSE(s.hasField("guitarTuningID")) << kind;
+        rt::Value copy = readCopy(copyFile());
+        ASSERT_TRUE(copy.get("userData").isDictionary()) << kind;
+        EXPECT_TRUE(copy.get("userData").asDictionary()->entries.empty()) << kind;
+    }
+}
+
+TEST_F(SyncModelTest, CopyFolderIsCreatedAndCopyIsReplacedWhole) {
+    ASSERT_FALSE(std::filesystem::exists(copyFile().parent_path()));
+    SyncModel& s = restart();
+    ASSERT_TRUE(std::filesystem::exists(copyFile()));
+    s.setField("a", std::string(5000, 'x'));
+    restart();
+    auto big = std::filesystem::file_size(copyFile());
+    SyncModel::inst().setField("a", "y");
+    restart();
+    EXPECT_LT(std::filesystem::file_size(copyFile()), big);
+    EXPECT_EQ(readCopy(copyFile()).get("userData").asDictionary()->find(rt::Value("a"))->asString(), "y");
+    // No temporary file is left beside the copy.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(copyFile().parent_path())) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
