@@ -2,27 +2,303 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Signals.hpp"
 #include "SigAnalyzerWorker.hpp"
+#include "core/CycleVector.hpp"
 #include "core/utils/AnalysisRun.hpp"
+#include "core/utils/NoteDetector.hpp"
+#include "core/utils/NoteDict.hpp"
 #include "core/utils/SAConstants.hpp"
+#include "core/utils/algs/PeachDetector.hpp"
+#include "core/utils/algs/ZeroCross.hpp"
 
 namespace {
 
-TEST(Analyzer, TracksAPluckedString) {
-    const auto x = sig::pluck(44100 * 2, 10000, 110);
-    const auto run = AnalysisRun::analyze(x, {});
-    ASSERT_FALSE(run.pitches.empty());
-    for (const auto& p : run.pitches) {
-        EXPECT_NEAR(p.freq, 110, 0.2) << p.endSample;
-        EXPECT_EQ(p.res->maxMag, 1);
-        EXPECT_EQ(p.res->foundPeach->mag, 1);
-        EXPECT_EQ(p.res->foundPeach->i, static_cast<int>(44100 / p.freq));
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInff = std::numeric_limits<float>::infinity();
+
+struct Outputs {
+    std::vector<AnalyzerLevel> levels;
+    std::vector<std::shared_ptr<const PeachRes>> pitches;
+    SigAnalyzerWorker::SendHandler handler() {
+        return [this](const std::any& out) {
+            if (const auto* l = std::any_cast<AnalyzerLevel>(&out)) levels.push_back(*l);
+            if (const auto* p = std::any_cast<std::shared_ptr<const PeachRes>>(&out)) pitches.push_back(*p);
+        };
     }
-    EXPECT_EQ(run.levels.size(), (x.size() + 2047) / 2048);
+};
+
+// Feeds the signal in blocks and gives the number of samples fed when the reference
+// first appears (the end of the onset's block), or -1.
+long long feedUntilOnset(SigAnalyzerWorker& a, const std::vector<float>& x, int block, double gate) {
+    for (std::size_t at = 0; at < x.size(); at += block) {
+        const std::size_t n = std::min<std::size_t>(block, x.size() - at);
+        a.onMicSampleData(std::span<const float>(x.data() + at, n), false, false, false, gate);
+        if (a.refFreq() > 0) return static_cast<long long>(at + n);
+    }
+    return -1;
+}
+
+class AnalyzerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { SAConstants::changeDownsample(false); }
+    sig::ConstantsGuard guard;
+};
+
+using Onset = AnalyzerFixture;
+
+TEST_F(Onset, FiresWhenTheLoudestEntryIsTheMiddleOne) {
+    struct Case {
+        const char* what;
+        std::vector<float> amps;  // square-wave amplitude per envelope entry
+        long long onsetAfter;     // samples fed when the reference appears; -1 for none
+    };
+    const float a = 1.0f / 16, e = 1023.0f / 16384;  // e: the entry a gives after silence
+    const std::vector<Case> cases = {
+        // The loudest entry is entry 4 once the 8th entry closes: not a sample earlier.
+        {"burst in entry 4", {0, 0, 0, 0, a, 0.02f, 0.01f, 0.01f, 0.01f, 0.01f}, sig::entryEnd(7) + 1},
+        // Equal loudest entries: the older one counts.
+        {"ties at 4 and 5", {0, 0, 0, 0, a, e, 0, 0, 0, 0}, sig::entryEnd(7) + 1},
+        {"ties at 3 and 4", {0, 0, 0, a, e, 0.02f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f}, -1},
+        // Rising: no onset while the loudest is the newest; it comes three entries later.
+        {"rising note", {0, 0, 0, 0, 0, 0.02f, 0.04f, 0.08f, 0.01f, 0.01f, 0.01f, 0.01f}, sig::entryEnd(10) + 1},
+        // The loudest entry closing first of all never reaches the middle with 8 entries.
+        {"burst in entry 0", {0.3f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f, 0.01f}, -1},
+    };
+    for (const auto& c : cases) {
+        SigAnalyzerWorker an;
+        EXPECT_EQ(feedUntilOnset(an, sig::squareSegments(c.amps), 1, 0), c.onsetAfter) << c.what;
+        if (c.onsetAfter > 0) {
+            EXPECT_NEAR(an.refFreq(), 220.5, 2) << c.what;
+        }
+    }
+}
+
+// A square-wave note with an attack, then falling by 3 % per envelope entry, so that
+// every later entry is quieter than the one before: one onset, no later ones.
+// Before the attack: silence, or a quieter tone falling the same way from `lead`.
+std::vector<float> fallingNote(int silence, int total, float lead = 0) {
+    std::vector<float> amps;
+    for (int k = 0; k < silence / 1023; ++k) amps.push_back(lead * std::pow(0.97f, static_cast<float>(k)));
+    amps.push_back(0.3f);
+    for (float a = 0.1f; static_cast<int>(amps.size()) * 1023 < total; a *= 0.97f) amps.push_back(a);
+    return sig::squareSegments(amps);
+}
+
+// Block numbers (0-based) at whose end a pitch result came, with its frequency.
+std::vector<std::pair<int, double>> resultBlocks(SigAnalyzerWorker& an, const std::vector<float>& x, int block,
+                                                 double gate, int switchBassAtBlock = -1) {
+    std::vector<std::pair<int, double>> out;
+    AnalysisSwitches sw;
+    sw.minDB = gate;
+    int b = 0;
+    for (std::size_t at = 0; at < x.size(); at += block, ++b) {
+        if (b == switchBassAtBlock) SAConstants::changeDownsample(!SAConstants::DOWNSAMPLE);
+        const std::size_t n = std::min<std::size_t>(block, x.size() - at);
+        feedAnalyzerBlock(an, std::span<const float>(x.data() + at, n), sw, [&](const std::any& o) {
+            if (const auto* p = std::any_cast<std::shared_ptr<const PeachRes>>(&o))
+                out.emplace_back(b, (*p)->foundPeach->freq);
+        });
+    }
+    return out;
+}
+
+using Tracking = AnalyzerFixture;
+
+TEST_F(Tracking, StepsEveryFiveBlocksWithinTheHold) {
+    const auto x = fallingNote(20000, 44100 * 3);
+    SigAnalyzerWorker probe;
+    const long long onsetEnd = feedUntilOnset(probe, x, 2048, 20);
+    ASSERT_GT(onsetEnd, 0);
+    const int onsetBlock = static_cast<int>(onsetEnd / 2048) - 1;
+
+    SigAnalyzerWorker an;
+    const auto results = resultBlocks(an, x, 2048, 20);
+    ASSERT_EQ(results.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i].first, onsetBlock + 5 * i);
+        EXPECT_NEAR(results[i].second, 220.5, 0.5);
+    }
+    // Switching the bass path during the hold keeps the ring, reference and hold.
+    SigAnalyzerWorker switched;
+    EXPECT_EQ(resultBlocks(switched, x, 2048, 20, onsetBlock + 1), results);
+}
+
+TEST_F(Tracking, BlocksOf16384SamplesOrMoreNeverStartAnOnset) {
+    // The gate looks at the level of the previous block: a tone above it leads in.
+    const auto x = fallingNote(20000, 44100 * 3, 0.02f);
+    for (auto [block, onset] : {std::pair{16383, true}, {16384, false}, {30000, false}}) {
+        SigAnalyzerWorker an;
+        EXPECT_EQ(feedUntilOnset(an, x, block, 20) > 0, onset) << block;
+        EXPECT_EQ(AnalysisRun::analyze(x, {block, 20, false}).pitches.empty(), !onset) << block;
+    }
+}
+
+TEST_F(Tracking, NoResultWithoutAReferenceOrBelowTheGate) {
+    const auto x = fallingNote(20000, 44100 * 2);
+    SigAnalyzerWorker an;
+    Outputs out;
+    // Loud enough for the level, but the gate keeps the onset out: no reference, no result.
+    for (std::size_t at = 0; at < x.size(); at += 2048)
+        an.onMicSampleData(std::span<const float>(x.data() + at, std::min<std::size_t>(2048, x.size() - at)), false,
+                           false, false, 130, out.handler());
+    EXPECT_EQ(an.refFreq(), -1);
+    EXPECT_TRUE(out.pitches.empty());
+    EXPECT_EQ(out.levels.size(), (x.size() + 2047) / 2048);
+}
+
+TEST_F(Tracking, LevelObjectOfEveryBlock) {
+    SigAnalyzerWorker an;
+    Outputs out;
+    const std::vector<float> silence(1000, 0.0f);
+    an.onMicSampleData(silence, false, false, false, 20, out.handler());
+    an.onMicSampleData(silence, false, false, true, 20, out.handler());  // noise capture on
+    std::vector<float> square(2048);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = (i / 50) % 2 ? -0.25f : 0.25f;
+    an.onMicSampleData(square, false, false, false, 20, out.handler());
+    ASSERT_EQ(out.levels.size(), 3u);
+    EXPECT_EQ(out.levels[0].DB, -kInf);  // no envelope entry yet
+    EXPECT_EQ(out.levels[0].minVolume, 0.0029);
+    EXPECT_EQ(out.levels[1].minVolume, 0);
+    EXPECT_EQ(out.levels[1].DB, -kInf);  // first entry closed, digital silence
+    const AnalyzerLevel& l = out.levels[2];
+    EXPECT_DOUBLE_EQ(l.med, 0.25);
+    EXPECT_DOUBLE_EQ(l.max, 0.25);
+    EXPECT_GT(l.DB, 0);
+    EXPECT_LT(l.DB, PeachDetector::amplitudeToDB(0.25));
+    EXPECT_GT(l.medCV, 0);
+}
+
+// Bad input: it must not stop detection or put a non-number in front of the user.
+using BadInput = AnalyzerFixture;
+
+TEST_F(BadInput, EmptyBlocksChangeNothing) {
+    const auto x = sig::pluck(44100 * 2, 12000, 110);
+    const auto plain = AnalysisRun::analyze(x, {});
+    ASSERT_FALSE(plain.pitches.empty());
+
+    SigAnalyzerWorker an;
+    Outputs out;
+    const std::vector<float> none;
+    for (std::size_t at = 0; at < x.size(); at += 2048) {
+        an.onMicSampleData(none, false, false, false, 20, out.handler());
+        an.onMicSampleData(std::span<const float>(x.data() + at, std::min<std::size_t>(2048, x.size() - at)), false,
+                           false, false, 20, out.handler());
+    }
+    ASSERT_EQ(out.pitches.size(), plain.pitches.size());
+    for (std::size_t i = 0; i < out.pitches.size(); ++i)
+        EXPECT_EQ(out.pitches[i]->foundPeach->freq, plain.pitches[i].freq);
+    EXPECT_EQ(out.levels.size(), 2 * plain.levels.size());  // a level object for the empty ones too
+    EXPECT_EQ(an.lastSampleN(), static_cast<std::int64_t>(x.size()));
+}
+
+TEST_F(BadInput, SamplesThatAreNoNumberCountAsZero) {
+    auto clean = sig::pluck(44100 * 2, 12000, 110);
+    auto dirty = clean;
+    const float bad[] = {kNaNf, kInff, -kInff};
+    for (std::size_t i = 5000, k = 0; i < dirty.size(); i += 997, ++k) {
+        dirty[i] = bad[k % 3];
+        clean[i] = 0;
+    }
+    const auto a = AnalysisRun::analyze(clean, {});
+    const auto b = AnalysisRun::analyze(dirty, {});
+    ASSERT_FALSE(a.pitches.empty());
+    ASSERT_EQ(a.pitches.size(), b.pitches.size());
+    for (std::size_t i = 0; i < a.pitches.size(); ++i) EXPECT_EQ(a.pitches[i].freq, b.pitches[i].freq);
+    for (const auto& l : b.levels) {
+        EXPECT_FALSE(std::isnan(l.level.DB));
+        EXPECT_TRUE(std::isfinite(l.level.med) && std::isfinite(l.level.max) && std::isfinite(l.level.medCV));
+    }
+}
+
+TEST_F(BadInput, AReferenceAboveTheSearchRangeGivesNoResult) {
+    // The coarse estimate finds 1,500 Hz; the refinement cannot search that high (0 Hz).
+    const auto x = sig::pluck(44100 * 2, 12000, 1500, 0.5, 1.5, 1);
+    SigAnalyzerWorker probe;
+    ASSERT_GT(feedUntilOnset(probe, x, 2048, 20), 0);
+    EXPECT_NEAR(probe.refFreq(), 1500, 40);
+    const auto run = AnalysisRun::analyze(x, {});
+    EXPECT_TRUE(run.pitches.empty());
+    EXPECT_FALSE(run.levels.empty());
+}
+
+TEST(AnalyzerBytes, ReadsWholeFloatSamplesFromBytes) {
+    const auto x = sig::pluck(44100, 12000, 110);
+    std::vector<std::uint8_t> bytes(x.size() * 4 + 3);  // a torn last sample is ignored
+    std::memcpy(bytes.data(), x.data(), x.size() * 4);
+    SigAnalyzerWorker fromBytes, fromFloats;
+    fromBytes.onMicSampleData(std::span<const std::uint8_t>(bytes));
+    fromFloats.onMicSampleData(std::span<const float>(x));
+    EXPECT_EQ(fromBytes.lastSampleN(), static_cast<std::int64_t>(x.size()));
+    EXPECT_EQ(fromBytes.curDB(), fromFloats.curDB());
+}
+
+// The lowest strings of the shipped bass and banjo tunings, plucked.
+TEST_F(AnalyzerFixture, LowStringsAreDetected) {
+    struct String {
+        const char* note;
+        double freq;
+    };
+    const String strings[] = {{"B0", 30.868}, {"C1", 32.703}, {"D1", 36.708}, {"D#1", 38.891}};
+    for (const auto& s : strings) {
+        const auto x = sig::pluck(44100 * 3, 12000, s.freq);
+        for (bool bass : {true, false}) {
+            const auto run = AnalysisRun::analyze(x, {2048, 20, bass});
+            ASSERT_FALSE(run.pitches.empty()) << s.note << (bass ? " bass" : " plain");
+            // The bass path tracks the whole note; the plain path's short window gets the
+            // first onset right.
+            const std::size_t checked = bass ? run.pitches.size() : 1;
+            for (std::size_t i = 0; i < checked; ++i) {
+                const double f = run.pitches[i].freq;
+                EXPECT_NEAR(1200 * std::log2(f / s.freq), 0, 2) << s.note << " at " << run.pitches[i].endSample;
+                const auto n = NoteDetector::findNote(f);
+                ASSERT_TRUE(n);
+                EXPECT_EQ(NoteDict::instance().getNoteNamePath(n->note()), s.note);
+            }
+        }
+    }
+}
+
+TEST(CycleVector, RingOrderAndMaxima) {
+    CycleVector v(4);
+    EXPECT_THROW(
+        {
+            try {
+                v.getMaxPos();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Vector is empty");
+                throw;
+            }
+        },
+        std::runtime_error);
+    for (int i = 0; i < 6; ++i) v.addValue(i == 4 ? 9 : -i, 100 + i);  // 9 lands in the first slot
+    EXPECT_EQ(v.currSize(), 4);
+    EXPECT_EQ(v.getSnapShot(), (std::vector<double>{-2, -3, 9, -5}));
+    EXPECT_EQ(v.getIndex(0), 102);
+    EXPECT_EQ(v.getMaxPos(), 2);
+    EXPECT_EQ(v.getMaxPos(true), 2);
+    EXPECT_EQ(v.getValue(6), 9);  // wraps
+    CycleVector neg(3);
+    for (double x : {-1.0, -2.0, -1.0}) neg.addValue(x);
+    EXPECT_EQ(neg.getMax(), 0);
+    EXPECT_EQ(neg.getMax(true), 2);
+    EXPECT_EQ(neg.getMaxPos(true), 1);
+    EXPECT_EQ(neg.getMaxPos(false), 0);  // oldest of the equal maxima
+    EXPECT_DOUBLE_EQ(neg.getMed(true), 4.0 / 3);
+}
+
+TEST(ZeroCross, CountsSignChanges) {
+    std::vector<double> alt(10);
+    for (int i = 0; i < 10; ++i) alt[i] = i % 2 ? -1 : 1;
+    EXPECT_EQ(ZeroCross().zcr(alt, -1, 10), 0);
+    EXPECT_DOUBLE_EQ(ZeroCross().zcr(alt, 0, 10), 0.45);
 }
 
 }  // namespace

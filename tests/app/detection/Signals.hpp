@@ -45,3 +45,26 @@ struct ConstantsGuard {
 };
 
 }  // namespace sig
+
+namespace sig {
+
+// A square wave of period 200 samples (220.5 Hz) whose amplitude is set per envelope
+// entry: segment 0 covers the first 1,024 samples, every later segment the 1,023 samples
+// of the next entry (the analyzer closes its first entry after 1,024 samples and every
+// later one after 1,023 more).
+inline std::vector<float> squareSegments(const std::vector<float>& amps) {
+    std::vector<float> out;
+    for (std::size_t s = 0; s < amps.size(); ++s) {
+        const int len = s == 0 ? 1024 : 1023;
+        for (int j = 0; j < len; ++j) {
+            const std::size_t i = out.size();
+            out.push_back((i / 100) % 2 ? -amps[s] : amps[s]);
+        }
+    }
+    return out;
+}
+
+// Sample index at which entry k of the envelope closes.
+inline constexpr int entryEnd(int k) { return 1023 + 1023 * k; }
+
+}  // namespace sig
