@@ -14,6 +14,7 @@
 
 #include "runtime/audio/AudioOutput.hpp"
 #include "runtime/core/Loop.hpp"
+#include "runtime/media/WavDecoder.hpp"
 #ifdef TUNER_HAVE_STORAGE
 #include "runtime/storage/Folders.hpp"
 #endif
@@ -204,6 +205,22 @@ std::shared_ptr<Sound> Sound::fromFrames(std::vector<float> stereo) {
     stereo.resize(stereo.size() / 2 * 2);
     s->frames_ = std::move(stereo);
     return s;
+}
+
+std::shared_ptr<Sound> Sound::fromWav(std::span<const std::uint8_t> bytes, std::string* error) {
+    WavResult r = decodeWav(bytes);
+    if (!r.ok() || r.audio.channels < 1) {
+        if (error) *error = r.ok() ? "WAV file without channels" : r.error;
+        return nullptr;
+    }
+    WavAudio a = resample(r.audio, AudioOutput::kRate);
+    const std::size_t ch = static_cast<std::size_t>(a.channels);
+    std::vector<float> stereo(a.frameCount() * 2);
+    for (std::size_t i = 0; i < a.frameCount(); ++i) {
+        stereo[2 * i] = a.samples[i * ch];
+        stereo[2 * i + 1] = a.samples[i * ch + (ch > 1 ? 1 : 0)];
+    }
+    return fromFrames(std::move(stereo));
 }
 
 void Sound::finishLoad(std::vector<float> frames, std::string error) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     static std::shared_ptr<Sound> load(const std::string& url);
     // A sound made from frames already decoded (interleaved left, right).
     static std::shared_ptr<Sound> fromFrames(std::vector<float> stereo);
+    // A sound from a WAV file in memory (embedded resources such as the metronome's
+    // clicks): mono is copied to both sides, other rates are resampled to 44.1 kHz.
+    // Null, with the reason in `error`, when the bytes are not a WAV file it can read.
+    static std::shared_ptr<Sound> fromWav(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
     bool isLoading() const { return loading_; }
     bool failed() const { return !error_.empty(); }

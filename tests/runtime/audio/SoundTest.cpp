@@ -16,6 +16,11 @@ using rt::SoundChannel;
 namespace {
 constexpr double kMsPerFrame = 1000.0 / 44100;
 
+std::vector<std::uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::shared_ptr<Sound> loadNow(const std::string& url, int* errors = nullptr) {
     auto s = Sound::load(url);
     if (errors) s->addEventListener(Sound::IO_ERROR, [errors](rt::Event&) { ++*errors; });
@@ -151,4 +156,21 @@ TEST_F(VirtualAudioTest, PlayBeforeLoadedStartsWhenTheFramesArrive) {
     double energy = 0;
     for (float v : played()) energy += v * v;
     EXPECT_GT(energy, 1.0);
+}
+
+TEST_F(VirtualAudioTest, ClickSoundsDecodeAsShortSoundsAtThePlaybackRate) {
+    for (const char* name : {"click1.wav", "click2.wav", "click3.wav"}) {
+        auto bytes = readAll(std::string(TUNER_SOURCE_DIR) + "/resources/sounds/" + name);
+        std::string error;
+        auto s = Sound::fromWav(bytes, &error);
+        ASSERT_TRUE(s) << name << ": " << error;
+        EXPECT_GT(s->length(), 20.0) << name;
+        EXPECT_LT(s->length(), 150.0) << name;  // shorter than a beat at 300 BPM
+        EXPECT_GT(std::abs(s->frames()[2 * 10]), 0.0f) << name << " starts on its first frames";
+        EXPECT_EQ(s->frames()[2 * 100], s->frames()[2 * 100 + 1]);
+    }
+    std::string error;
+    const std::uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
+    EXPECT_FALSE(Sound::fromWav(junk, &error));
+    EXPECT_FALSE(error.empty());
 }
