@@ -58,6 +58,9 @@ public:
 
     enum class State { Up, Over, Down };
     State state() const { return state_; }
+    const std::shared_ptr<DisplayObject>& upState() const { return up_; }
+    const std::shared_ptr<DisplayObject>& overState() const { return over_; }
+    const std::shared_ptr<DisplayObject>& downState() const { return down_; }
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
 
 private:

@@ -1,0 +1,8 @@
+# The view kit on the display runtime: colours, fonts, buttons and the screen base.
+tuner_app_library(app_view
+  ColorConst.cpp
+  FlatButtonGpu.cpp
+  constants/Fonts.cpp
+  view/DraggableButton.cpp
+)
+target_link_libraries(app_view PUBLIC rt_display app_core)
