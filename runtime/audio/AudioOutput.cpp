@@ -38,9 +38,7 @@ std::uint64_t AudioOutput::underruns() const { return device_ ? device_->underru
 
 bool AudioOutput::start(const std::shared_ptr<SoundChannel>& channel) {
     ensureRunning();
-    if (!mixer_.add(channel)) return false;
-    if (device_) device_->active = true;
-    return true;
+    return mixer_.add(channel);
 }
 
 void AudioOutput::ensureRunning() {
@@ -74,6 +72,8 @@ void AudioOutput::pump() {
             d.ring.write(block_.data(), n);
             queued += n;
         }
+        // Only a ring that was filled for something playing can run short.
+        d.active = mixer_.activeChannels() > 0;
         mixer_.setPlayedFrames(d.base + static_cast<std::int64_t>(d.ring.framesRead()));
     } else {
         std::int64_t elapsedUs = Loop::main().nowUs() - anchorUs_;
