@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "core/utils/SAConstants.hpp"
 #include "core/utils/algs/PeachDetector.hpp"
 #include "core/utils/algs/ZeroCross.hpp"
+#include "model/InstrumentBanjo4.hpp"
+#include "model/InstrumentBassGuitar4.hpp"
+#include "model/InstrumentGuitar6.hpp"
 
 namespace {
 
@@ -261,6 +265,35 @@ TEST_F(AnalyzerFixture, LowStringsAreDetected) {
                 const auto n = NoteDetector::findNote(f);
                 ASSERT_TRUE(n);
                 EXPECT_EQ(NoteDict::instance().getNoteNamePath(n->note()), s.note);
+            }
+        }
+    }
+}
+
+// Every string of every tuning the instrument lists offer, at the reference pitch the
+// settings allow at either end, on both paths.
+TEST_F(AnalyzerFixture, EveryShippedStringIsDetected) {
+    std::set<unsigned> notes;
+    for (const auto& inst : std::vector<std::shared_ptr<BaseInstrument>>{
+             std::make_shared<InstrumentGuitar6>(), std::make_shared<InstrumentBassGuitar4>(),
+             std::make_shared<InstrumentBanjo4>()})
+        for (const auto& t : inst->tunningSettings)
+            for (const Note* n : t->notes) notes.insert(n->i());
+    ASSERT_GT(notes.size(), 20u);
+    const auto& table = NoteDict::instance().noteDict();
+    for (double ref : {415.0, 465.0}) {
+        for (unsigned i : notes) {
+            const double f = table[i].freq() * ref / 440;
+            const auto x = sig::pluck(44100, 12000, f);
+            for (bool bass : {true, false}) {
+                const auto run = AnalysisRun::analyze(x, {2048, 20, bass});
+                const std::string what = NoteDict::instance().getNoteNamePath(table[i]) + " at A4=" +
+                                         std::to_string(ref) + (bass ? " bass" : " plain");
+                ASSERT_FALSE(run.pitches.empty()) << what;
+                EXPECT_NEAR(1200 * std::log2(run.pitches[0].freq / f), 0, 5) << what;
+                const auto found = NoteDetector::findNote(run.pitches[0].freq, ref / 440);
+                ASSERT_TRUE(found) << what;
+                EXPECT_TRUE(found->note().equal(table[i])) << what;
             }
         }
     }
