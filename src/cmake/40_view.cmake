@@ -3,6 +3,7 @@ tuner_app_library(app_view
   ColorConst.cpp
   FlatButtonGpu.cpp
   constants/Fonts.cpp
+  screeens/BaseScreen.cpp
   view/DraggableButton.cpp
 )
-target_link_libraries(app_view PUBLIC rt_display app_core)
+target_link_libraries(app_view PUBLIC rt_display rt_tween app_core)
