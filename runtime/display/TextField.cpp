@@ -147,6 +147,8 @@ double TextField::textHeight() const {
     return logical.height;
 }
 
+int TextField::missingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout()); }
+
 int TextField::numLines() const { return std::max(1, pango_layout_get_line_count(layout())); }
 
 double TextField::lineTop(int index) const {

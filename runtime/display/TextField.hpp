@@ -76,6 +76,8 @@ public:
     double textWidth() const;
     double textHeight() const;
     int numLines() const;
+    // Characters that no registered font can draw (shown as boxes).
+    int missingGlyphs() const;
 
     // The first visible line, from 1; maxScrollV is its largest useful value.
     int scrollV() const { return scrollV_; }

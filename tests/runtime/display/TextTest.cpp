@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/TextField.hpp"
+#include "DisplayTestUtil.hpp"
+
+using namespace rt;
+
+namespace {
+TextFormat fmt(double size = 16) {
+    TextFormat f;
+    f.font = "Verdana";
+    f.size = size;
+    f.color = 0xFFFFFF;
+    return f;
+}
+}  // namespace
+
+TEST(Text, WrapsAndAutoSizesAndScrollsByLines) {
+    TextField t(120, 40, "one two three four five six seven eight nine ten", fmt());
+    EXPECT_EQ(t.numLines(), 1);
+    EXPECT_GT(t.textWidth(), 120);
+    t.setWordWrap(true);
+    int lines = t.numLines();
+    EXPECT_GE(lines, 3);
+    EXPECT_LE(t.textWidth(), 120 - 2 * TextField::GUTTER);
+
+    // Two lines fit in 40: the last useful first line leaves the rest visible.
+    EXPECT_GT(t.maxScrollV(), 1);
+    int scrolls = 0;
+    t.addEventListener(TextField::SCROLL, [&](Event&) { ++scrolls; });
+    t.setScrollV(100);
+    EXPECT_EQ(t.scrollV(), t.maxScrollV());
+    EXPECT_EQ(t.bottomScrollV(), lines);
+    EXPECT_EQ(scrolls, 1);
+
+    t.setAutoSize(TextField::AutoSize::Left);  // wrapping: only the height follows
+    EXPECT_DOUBLE_EQ(t.boxWidth(), 120);
+    EXPECT_NEAR(t.boxHeight(), t.textHeight() + 2 * TextField::GUTTER, 1e-9);
+    EXPECT_EQ(t.maxScrollV(), 1);
+
+    TextField single(10, 10, "Loading...", fmt(24));
+    single.setAutoSize(TextField::AutoSize::Both);
+    EXPECT_NEAR(single.boxWidth(), single.textWidth() + 4, 1e-9);
+    EXPECT_GT(single.textHeight(), 24);
+}
+
+TEST(Text, AlignmentAndSymbolFallbackDrawInk) {
+    // ♯ and ♭ are not in every font: they must still draw (from the fallback font).
+    auto ink = [](const std::string& text, const std::string& align, const std::string& font) {
+        TextFormat f = fmt(20);
+        f.align = align;
+        f.font = font;
+        TextField t(200, 30, text, f);
+        Bitmap b(200, 30);
+        b.draw(t);
+        int minX = 1000, count = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((b.getPixel32(x, y) >> 24) > 128) {
+                    minX = std::min(minX, x);
+                    ++count;
+                }
+        return std::pair{minX, count};
+    };
+    for (const char* font : {"Roboto Medium", "Digit", "Helvetica", "Verdana"}) {
+        TextFormat f = fmt(20);
+        f.font = font;
+        EXPECT_EQ(TextField(100, 30, "A♯ B♭", f).missingGlyphs(), 0) << font;
+        EXPECT_EQ(TextField(100, 30, "\u4E00", f).missingGlyphs(), 1) << font;  // no bundled font has it
+        EXPECT_GT(ink("♯", "left", font).second, 10) << font;
+    }
+    auto left = ink("E", "left", "Verdana"), centre = ink("E", "center", "Verdana"), right = ink("E", "right", "Verdana");
+    EXPECT_LT(left.first, 10);
+    EXPECT_NEAR(centre.first, 95, 10);
+    EXPECT_GT(right.first, 180);
+}
