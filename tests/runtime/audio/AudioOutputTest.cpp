@@ -2,9 +2,11 @@
 // summing, channel limit.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "AudioTestSupport.hpp"
+#include "runtime/audio/AudioRing.hpp"
 #include "runtime/audio/DynamicSound.hpp"
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/Loop.hpp"
@@ -162,4 +164,35 @@ TEST(AudioPlaybackMode, IsRemembered) {
     auto& out = AudioOutput::instance();
     out.setAudioPlaybackMode(rt::AudioPlaybackMode::Media);
     EXPECT_EQ(out.audioPlaybackMode(), rt::AudioPlaybackMode::Media);
+}
+
+TEST(AudioRing, CarriesEveryFrameInOrderBetweenTwoThreads) {
+    // The device side reads in its own rhythm while the main side writes what fits.
+    rt::AudioRing ring(1000);
+    constexpr std::size_t kFrames = 200000;
+    std::thread consumer([&] {
+        std::vector<float> buf(2 * 333);
+        std::size_t next = 0;
+        while (next < kFrames) {
+            std::size_t n = ring.read(buf.data(), 333);
+            for (std::size_t i = 0; i < n; ++i, ++next) {
+                ASSERT_EQ(buf[2 * i], float(next));
+                ASSERT_EQ(buf[2 * i + 1], -float(next));
+            }
+            if (n == 0) std::this_thread::yield();
+        }
+    });
+    std::size_t written = 0;
+    while (written < kFrames) {
+        auto block = rampFrames(std::min<std::size_t>(257, kFrames - written), float(written));
+        std::size_t off = 0;
+        while (off < block.size() / 2) {
+            off += ring.write(block.data() + 2 * off, block.size() / 2 - off);
+            if (off < block.size() / 2) std::this_thread::yield();
+        }
+        written += block.size() / 2;
+    }
+    consumer.join();
+    EXPECT_EQ(ring.framesRead(), kFrames);
+    EXPECT_EQ(ring.available(), 0u);
 }
