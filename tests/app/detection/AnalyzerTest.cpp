@@ -244,6 +244,20 @@ TEST(AnalyzerBytes, ReadsWholeFloatSamplesFromBytes) {
     EXPECT_EQ(fromBytes.curDB(), fromFloats.curDB());
 }
 
+TEST_F(AnalyzerFixture, SimpleAnalysisEstimatesOnceMoreThan8192SamplesArrived) {
+    const auto tone = sig::sines(12288, {{110, 0.5}});
+    const std::vector<float> x(tone.begin(), tone.end());
+    SigAnalyzerWorker an;
+    int sent = 0;
+    const auto count = [&](const std::any&) { ++sent; };
+    EXPECT_FALSE(an.onMicSampleData2(std::span<const float>(x.data(), 8192), count));
+    const auto res = an.onMicSampleData2(std::span<const float>(x.data() + 8192, 4096), count);
+    ASSERT_TRUE(res);
+    EXPECT_NEAR(res->foundPeach->freq, 110, 2);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(an.lastSampleN(), 12288);
+}
+
 // The lowest strings of the shipped bass and banjo tunings, plucked.
 TEST_F(AnalyzerFixture, LowStringsAreDetected) {
     struct String {
