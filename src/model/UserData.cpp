@@ -14,15 +14,20 @@ UserData::UserData() {
 }
 
 std::string UserData::id() {
-    if (!so_ || !so_->data().isObject()) return {};
-    rt::Value stored = so_->data().get("userId");
-    if (stored.isString() && !stored.asString().empty()) return stored.asString();
+    const bool stored = so_ && so_->data().isObject();
+    if (stored) {
+        rt::Value v = so_->data().get("userId");
+        if (v.isString() && !v.asString().empty()) return v.asString();
+    }
+    // Without the local object a new id is made on every read and kept nowhere.
     auto& loop = rt::Loop::main();
     long long random = static_cast<long long>(std::floor(loop.random() * 10000));
     long long now = static_cast<long long>(std::floor(loop.wallClockMs()));
     std::string id = std::to_string(random) + std::to_string(now);
-    so_->data().set("userId", id);
-    so_->flush();
+    if (stored) {
+        so_->data().set("userId", id);
+        so_->flush();
+    }
     return id;
 }
 
