@@ -61,6 +61,7 @@ SDL_Texture* GpuPainter::gpuTexture(const Texture& texture) {
 }
 
 void GpuPainter::drawQuad(const PaintVertex (&v)[4], const Texture* texture, bool smoothing) {
+    if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
     SDL_Texture* t = texture ? gpuTexture(*texture) : nullptr;
     if (texture && !t) return;
     SDL_ScaleMode mode = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
@@ -122,7 +123,8 @@ void GpuPainter::drawVector(const VectorContent& content, const Matrix& toTarget
 }
 
 void GpuPainter::applyClip() {
-    if (clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    // An empty rectangle would mean "no clip" to SDL; drawQuad skips everything instead.
+    if (clips_.empty() || clips_.back().w == 0 || clips_.back().h == 0) SDL_RenderSetClipRect(renderer_, nullptr);
     else SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
@@ -136,8 +138,7 @@ void GpuPainter::pushClip(const Rectangle& r) {
         if (!SDL_IntersectRect(&clips_.back(), &c, &out)) out = {0, 0, 0, 0};
         c = out;
     }
-    // An empty clip would mean "no clip" to SDL: keep one pixel outside the target.
-    if (c.w <= 0 || c.h <= 0) c = {-2, -2, 1, 1};
+    if (c.w < 0 || c.h < 0) c.w = c.h = 0;
     clips_.push_back(c);
     applyClip();
 }

@@ -69,3 +69,30 @@ TEST(Render, BitmapDrawUsesTheGivenMatrixNotTheObjectsOwnTransform) {
     EXPECT_PIXEL_NEAR(b.getPixel32(5, 5), 0xFFFF0000);
     EXPECT_EQ(b.getPixel32(6, 6), 0u);
 }
+
+TEST(Render, ResizingTheStageResizesTheTargetAndTellsBothStages) {
+    Display d({.stageWidth = 40, .stageHeight = 20});
+    d.stage().start();
+    std::vector<Point> gpu, native;
+    d.stage().addEventListener(ResizeEvent::RESIZE, [&](Event& e) {
+        auto& r = static_cast<ResizeEvent&>(e);
+        gpu.push_back({r.width(), r.height()});
+    });
+    d.nativeStage().addEventListener(ResizeEvent::RESIZE, [&](Event& e) {
+        auto& r = static_cast<ResizeEvent&>(e);
+        native.push_back({r.width(), r.height()});
+    });
+    // A quad inside a mask that becomes empty draws nothing (an empty clip is not "no clip").
+    auto q = d.stage().add<Quad>(60, 60, 0xFFFFFF);
+    auto mask = std::make_shared<Quad>(10, 10);
+    q->setMask(mask);
+    mask->setSize(0, 10);
+
+    d.setStageSize(20, 40);
+    EXPECT_EQ(gpu, (std::vector<Point>{{20, 40}}));
+    EXPECT_EQ(native, gpu);
+    auto shot = d.screenshot();
+    EXPECT_EQ(shot->width(), 20);
+    EXPECT_EQ(shot->height(), 40);
+    EXPECT_EQ(shot->getPixel32(5, 5), 0xFF000000u);
+}
