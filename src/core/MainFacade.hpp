@@ -20,7 +20,7 @@ class IConsentWindow;
 class IShareContrl;
 class IntController;
 namespace rt {
-class TabNavigator;
+class ScreenNavigator;
 class AnimBundle;
 class Stage;
 }  // namespace rt
@@ -33,8 +33,8 @@ public:
     static void resetForTests();
 
     std::shared_ptr<SettingsVO> settings;
-    const std::shared_ptr<rt::TabNavigator>& navigator() const { return _navigator; }
-    void setNavigator(std::shared_ptr<rt::TabNavigator> n) { _navigator = std::move(n); }
+    const std::shared_ptr<rt::ScreenNavigator>& navigator() const { return _navigator; }
+    void setNavigator(std::shared_ptr<rt::ScreenNavigator> n) { _navigator = std::move(n); }
     const std::shared_ptr<IGADSense>& gAdsense() const { return _gAdsense; }
     const std::shared_ptr<IAppOpenController>& appOpen() const { return _appOpen; }
     const std::shared_ptr<IShareContrl>& shareCntrl() const { return _shareCntrl; }
@@ -72,7 +72,7 @@ public:
 
 private:
     MainFacade() = default;
-    std::shared_ptr<rt::TabNavigator> _navigator;
+    std::shared_ptr<rt::ScreenNavigator> _navigator;
     std::shared_ptr<IGADSense> _gAdsense;
     std::shared_ptr<IAppOpenController> _appOpen;
     std::shared_ptr<IShareContrl> _shareCntrl;
