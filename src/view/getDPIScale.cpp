@@ -1,0 +1,5 @@
+#include "view/getDPIScale.hpp"
+
+#include "view/ViewUtils.hpp"
+
+double getDPIScale() { return ViewUtils::instance().dpiScale; }
