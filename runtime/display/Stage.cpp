@@ -83,16 +83,51 @@ std::shared_ptr<DisplayObject> Stage::hitTestStage(Point p) {
     return hit.get() == this ? nullptr : hit;
 }
 
-void Stage::dispatchTouches(const std::shared_ptr<DisplayObject>& target, int changedId) {
+namespace {
+std::vector<std::weak_ptr<DisplayObject>> chainOf(const std::shared_ptr<DisplayObject>& target) {
+    std::vector<std::weak_ptr<DisplayObject>> chain;
+    for (DisplayObject* o = target.get(); o; o = o->parent()) chain.push_back(o->weak_from_this());
+    return chain;
+}
+}  // namespace
+
+void Stage::dispatchTouches(const std::shared_ptr<DisplayObject>& target, int changedId, bool alongChain) {
     std::vector<Touch> list;
+    const std::vector<std::weak_ptr<DisplayObject>>* chain = nullptr;
     for (auto& [id, t] : touches_) {
         Touch c = t;
         if (id != changedId && c.phase != TouchPhase::Hover) c.phase = TouchPhase::Stationary;
+        if (id == changedId && alongChain) chain = &t.bubbleChain;
         list.push_back(c);
     }
     if (!target) return;
-    TouchEvent e(std::move(list));
-    target->dispatchEvent(e);
+    // Still where it began: the usual bubbling. Taken out of the tree since: along the
+    // chain it had then, one object after the other.
+    bool moved = false;
+    if (chain) {
+        const DisplayObject* o = target.get();
+        for (auto& w : *chain) {
+            if (w.lock().get() != o) {
+                moved = true;
+                break;
+            }
+            o = o ? o->parent() : nullptr;
+        }
+        moved = moved || o != nullptr;
+    }
+    if (!moved) {
+        TouchEvent e(std::move(list));
+        target->dispatchEvent(e);
+        return;
+    }
+    std::vector<std::shared_ptr<DisplayObject>> alive;
+    for (auto& w : *chain)
+        if (auto o = w.lock()) alive.push_back(o);
+    for (auto& o : alive) {
+        TouchEvent e(list, false);
+        o->dispatchEvent(e);
+        if (e.isPropagationStopped()) break;
+    }
 }
 
 void Stage::handleTouch(int id, TouchPhase phase, double x, double y) {
@@ -113,10 +148,11 @@ void Stage::handleTouch(int id, TouchPhase phase, double x, double y) {
         t.globalY = y;
         t.timestampMs = now;
         t.target = hit;
+        t.bubbleChain = chainOf(hit);
         auto old = hoverTarget_.lock();
         touches_[id] = t;
         // The object the pointer left sees the event too, with no touch of its own.
-        if (old && old != hit) dispatchTouches(old, id);
+        if (old && old != hit) dispatchTouches(old, id, false);
         hoverTarget_ = hit;
         dispatchTouches(hit, id);
         return;
@@ -135,6 +171,7 @@ void Stage::handleTouch(int id, TouchPhase phase, double x, double y) {
         lastTapMs_ = now;
         lastTap_ = {x, y};
         t.tapCount = lastTapCount_;
+        t.bubbleChain = chainOf(hit);
         touches_[id] = t;
         hoverTarget_.reset();
         dispatchTouches(hit, id);

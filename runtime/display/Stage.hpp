@@ -50,7 +50,7 @@ public:
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
 
 private:
-    void dispatchTouches(const std::shared_ptr<DisplayObject>& target, int changedId);
+    void dispatchTouches(const std::shared_ptr<DisplayObject>& target, int changedId, bool alongChain = true);
 
     double w_, h_;
     std::uint32_t color_;

@@ -12,6 +12,8 @@ Point Touch::getPreviousLocation(const DisplayObject& space) const {
 }
 
 bool Touch::isTouching(const DisplayObject& obj) const {
+    for (auto& w : bubbleChain)
+        if (w.lock().get() == &obj) return true;
     auto t = target.lock();
     for (const DisplayObject* o = t.get(); o; o = o->parent())
         if (o == &obj) return true;

@@ -24,6 +24,9 @@ struct Touch {
     double timestampMs = 0;
     // The object the touch began on (for hovers: the object under the pointer).
     std::weak_ptr<DisplayObject> target;
+    // The target and its ancestors when the touch began: the touch keeps reaching them
+    // even when a listener takes the target out of the tree (a clip changing frames).
+    std::vector<std::weak_ptr<DisplayObject>> bubbleChain;
 
     Point getLocation(const DisplayObject& space) const;
     Point getPreviousLocation(const DisplayObject& space) const;
@@ -34,7 +37,8 @@ class TouchEvent : public Event {
 public:
     static constexpr const char* TOUCH = "touch";
 
-    explicit TouchEvent(std::vector<Touch> touches) : Event(TOUCH, true), touches_(std::move(touches)) {}
+    explicit TouchEvent(std::vector<Touch> touches, bool bubbles = true)
+        : Event(TOUCH, bubbles), touches_(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return touches_; }
     // The first touch on `target` (or an object inside it), optionally in one phase;

@@ -4,6 +4,9 @@ tuner_app_library(app_view
   FlatButtonGpu.cpp
   constants/Fonts.cpp
   screeens/BaseScreen.cpp
+  view/AnimButton.cpp
+  view/AnimTextField.cpp
   view/DraggableButton.cpp
+  view/MyToggleButton.cpp
 )
-target_link_libraries(app_view PUBLIC rt_display rt_tween app_core)
+target_link_libraries(app_view PUBLIC rt_display rt_tween rt_anim app_core)

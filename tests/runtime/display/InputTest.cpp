@@ -180,3 +180,29 @@ TEST(Display, NativeObjectsTakeTouchesAboveTheGpuStageAndStoppedRenderingKeepsTh
     EXPECT_GE(frames, 5);
     EXPECT_EQ(d.screenshot()->getPixel32(80, 10), 0xFF0000FFu);
 }
+
+TEST(Touch, KeepsReachingTheOriginalAncestorsWhenItsTargetIsTakenOut) {
+    // A clip swapping its frame picture on press, as an animated button does.
+    auto stage = std::make_shared<Stage>(100, 100);
+    Stage& st = *stage;
+    auto clip = st.add<Sprite>();
+    auto upArt = clip->add<Quad>(50, 50);
+    auto downArt = std::make_shared<Quad>(50, 50);
+    std::vector<TouchPhase> seen;
+    clip->addEventListener(TouchEvent::TOUCH, [&](Event& ev) {
+        auto& e = static_cast<TouchEvent&>(ev);
+        const Touch* t = e.getTouch(*clip);
+        if (!t) return;
+        seen.push_back(t->phase);
+        if (t->phase == TouchPhase::Began) {
+            clip->removeChildren();
+            clip->addChild(downArt);
+        }
+    });
+    int stageSaw = 0;
+    st.addEventListener(TouchEvent::TOUCH, [&](Event&) { ++stageSaw; });
+    st.handleTouch(1, TouchPhase::Began, 10, 10);
+    st.handleTouch(1, TouchPhase::Ended, 10, 10);
+    EXPECT_EQ(seen, (std::vector{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(stageSaw, 2);  // once per event, not once per object of the chain
+}
