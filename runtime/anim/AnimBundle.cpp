@@ -124,9 +124,6 @@ public:
         auto& doc = document(file);
         AnimBundle::Node root = node(j, doc, linkage, 0);
         // A clip's own origin is its document's origin, so artwork keeps its placement.
-        root.rect = doc.canvas().unite(root.rect);
-        root.rect.width += root.rect.x;
-        root.rect.height += root.rect.y;
         root.rect.x = root.rect.y = 0;
         return root;
     }

@@ -30,8 +30,6 @@ public:
     void gotoAndStop(int frame);
     // False, leaving the frame as it is, when no frame has that label.
     bool gotoAndStop(const std::string& label);
-    // The clip has no timeline of its own to run: stopping keeps the current frame.
-    void stop() {}
 
     // The scale the bundle was converted at.
     double bundleScale() const { return scale_; }

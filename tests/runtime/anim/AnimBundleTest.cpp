@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "ZipFixture.hpp"
@@ -46,6 +47,14 @@ void expectRect(const Rectangle& got, const Rectangle& want, double tol) {
     EXPECT_NEAR(got.y, want.y, tol);
     EXPECT_NEAR(got.width, want.width, tol);
     EXPECT_NEAR(got.height, want.height, tol);
+}
+
+// A picture of a clip on the app's dark background, for looking at.
+void saveShot(const DisplayObject& clip, const std::string& name) {
+    Bitmap shot(int(std::ceil(clip.getBounds(&clip).right())), int(std::ceil(clip.getBounds(&clip).bottom())),
+                0xFF181C21);
+    shot.draw(clip);
+    shot.savePng(std::string(TUNER_TEST_OUTPUT_DIR) + "/anim-" + name + ".png");
 }
 
 }  // namespace
@@ -241,11 +250,8 @@ TEST(ShippedBundle, HoldsTheClipsTheScreensUse) {
         auto gear = clip->findChild("gearAnchor");
         ASSERT_TRUE(gear);
         EXPECT_GT(gear->width(), 0);
-        // A picture of the clip with its first string selected, for looking at.
         clip->findChildAs<MovieClip>("soundBut1")->gotoAndStop(2);
-        Bitmap shot(int(clip->width()), int(clip->height()), 0xFF181C21);
-        shot.draw(*clip);
-        shot.savePng(std::string(TUNER_TEST_OUTPUT_DIR) + "/anim-" + linkage + ".png");
+        saveShot(*clip, linkage);
     }
     auto toggle = bundle->createClip("ToggleButton");
     ASSERT_TRUE(toggle);
@@ -262,4 +268,8 @@ TEST(ShippedBundle, HoldsTheClipsTheScreensUse) {
     auto rateBut = rate->findChildAs<MovieClip>("rateBut");
     ASSERT_TRUE(rateBut);
     EXPECT_TRUE(rateBut->getChildByName("rateTxtfld"));
+    rate->findChildAs<MovieClip>("star4")->gotoAndStop("down");
+    saveShot(*rate, "RateUs");
+    toggle->gotoAndStop(2);
+    saveShot(*toggle, "ToggleButton-on");
 }
