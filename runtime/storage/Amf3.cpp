@@ -231,27 +231,34 @@ private:
     }
 };
 
-// Entries kept in input order, where a key seen again overwrites the earlier value (as
-// assigning them in order would), found through a hash index so that a long hostile
-// list stays linear. A key without a lookup form (NaN) is always a new entry.
+void clearContainer(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Array:
+            v.asArray()->dense.clear();
+            v.asArray()->assoc.clear();
+            break;
+        case Value::Type::Object: v.asObject()->members.clear(); break;
+        case Value::Type::Dictionary: v.asDictionary()->entries.clear(); break;
+        default: break;
+    }
+}
+
+// Entries in input order, with a hash index so that finding a repeated key in a long
+// hostile list stays linear. A key without a lookup form (NaN) never repeats.
 template <class Key>
 class KeyedEntries {
 public:
     explicit KeyedEntries(std::vector<std::pair<Key, Value>>& entries) : entries_(entries) {}
 
-    void set(std::optional<std::string> lookup, Key key, Value v) {
-        if (lookup) {
-            if (auto it = index_.find(*lookup); it != index_.end()) {
-                entries_[it->second].second = std::move(v);
-                return;
-            }
-            index_.emplace(std::move(*lookup), entries_.size());
-        }
+    // False when the key is already there.
+    bool add(std::optional<std::string> lookup, Key key, Value v) {
+        if (lookup && !index_.emplace(std::move(*lookup), entries_.size()).second) return false;
         entries_.emplace_back(std::move(key), std::move(v));
+        return true;
     }
-    void set(std::string name, Value v) {
+    bool add(std::string name, Value v) {
         std::string lookup = name;
-        set(std::move(lookup), std::move(name), std::move(v));
+        return add(std::move(lookup), std::move(name), std::move(v));
     }
 
 private:
@@ -266,6 +273,10 @@ public:
 
     std::size_t pos = 0;
     std::string error;
+
+    void releaseObjects() {
+        for (auto& v : objects_) clearContainer(v);
+    }
 
     bool value(Value& out) {
         std::uint8_t marker = 0;
@@ -498,7 +509,7 @@ private:
             if (name.empty()) return true;
             Value v;
             if (!value(v)) return false;
-            into.set(std::move(name), std::move(v));
+            if (!into.add(name, std::move(v))) return fail("duplicate name '" + name + "'");
         }
     }
 
@@ -519,8 +530,12 @@ private:
         std::size_t count = h >> 4;
         if (!str(nt.alias) || !fits(count, 1, "sealed member list")) return false;
         nt.sealed.resize(count);
+        std::unordered_set<std::string> seen;
         for (auto& name : nt.sealed) {
             if (!str(name)) return false;
+            // No class has a nameless or repeated member; such traits are not data we wrote.
+            if (name.empty()) return fail("sealed member with an empty name");
+            if (!seen.insert(name).second) return fail("duplicate name '" + name + "'");
             nt.nameBytes += name.size();
         }
         traits_.push_back(std::move(nt));
@@ -550,7 +565,7 @@ private:
         for (auto& name : sealed) {
             Value v;
             if (!value(v)) return false;
-            members.set(name, std::move(v));
+            members.add(name, std::move(v));  // the traits hold no repeats
         }
         if (dynamic && !namedValues(members)) return false;
         --depth_;
@@ -592,8 +607,7 @@ private:
         return true;
     }
 
-    // Keys equal under Value's == share one entry (the last value wins, as when the
-    // entries are assigned in order). NaN numbers and dates never equal anything.
+    // Keys equal under Value's == are the same key. NaN numbers and dates equal nothing.
     static std::optional<std::string> dictionaryKey(const Value& k) {
         std::string key(1, static_cast<char>(k.type()));
         auto addDouble = [&](double d) -> bool {
@@ -637,7 +651,7 @@ private:
             Value k, v;
             if (!value(k) || !value(v)) return false;
             auto lookup = dictionaryKey(k);
-            entries.set(std::move(lookup), std::move(k), std::move(v));
+            if (!entries.add(std::move(lookup), std::move(k), std::move(v))) return fail("duplicate dictionary key");
         }
         --depth_;
         return true;
@@ -671,12 +685,44 @@ Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3Decod
     Value v;
     if (!dec.value(v)) {
         r.error = std::move(dec.error);
+        // What was read so far may hold cycles; nobody else has seen it.
+        dec.releaseObjects();
         return r;
     }
     r.ok = true;
     r.value = std::move(v);
     r.consumed = dec.pos;
     return r;
+}
+
+void releaseValueGraph(const Value& value) {
+    // Collect first (holding each container), then empty them; a stack, not recursion,
+    // since a graph built in code can be deeper than any we decode.
+    std::vector<Value> found, stack{value};
+    std::unordered_set<const void*> seen;
+    while (!stack.empty()) {
+        Value v = std::move(stack.back());
+        stack.pop_back();
+        if (!v.refPtr() || !seen.insert(v.refPtr()).second) continue;
+        switch (v.type()) {
+            case Value::Type::Array:
+                for (auto& [k, item] : v.asArray()->assoc) stack.push_back(item);
+                for (auto& item : v.asArray()->dense) stack.push_back(item);
+                break;
+            case Value::Type::Object:
+                for (auto& [k, item] : v.asObject()->members) stack.push_back(item);
+                break;
+            case Value::Type::Dictionary:
+                for (auto& [k, item] : v.asDictionary()->entries) {
+                    stack.push_back(k);
+                    stack.push_back(item);
+                }
+                break;
+            default: break;
+        }
+        found.push_back(std::move(v));
+    }
+    for (auto& v : found) clearContainer(v);
 }
 
 void registerClassAlias(const std::string& alias) {

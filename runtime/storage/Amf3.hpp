@@ -49,6 +49,11 @@ Amf3EncodeResult amf3EncodeChecked(const Value& value);
 Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes);
 Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3DecodeOptions& options);
 
+// Empties every container reachable from `value`. Values share their containers, so a
+// graph with a cycle (which AMF3 data may hold) is never freed by dropping it; call this
+// when such a graph is no longer used by anyone.
+void releaseValueGraph(const Value& value);
+
 // Class aliases known to the serialiser. A typed object whose alias is registered keeps
 // it when decoded; an unregistered alias decodes as an anonymous object with the same
 // members, as the stored data's language does.

@@ -213,18 +213,6 @@ TEST(Amf3, UnregisteredAliasesDecodeAsAnonymousObjects) {
     EXPECT_TRUE(kept.value.deepEquals(o));
 }
 
-TEST(Amf3, DuplicateKeysInInputKeepTheLastValue) {
-    // Object {a:1, a:2} and dictionary {"k":1, "k":2}.
-    auto o = decode({0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01});
-    ASSERT_TRUE(o.ok) << o.error;
-    ASSERT_EQ(o.value.asObject()->members.size(), 1u);
-    EXPECT_EQ(o.value.get("a"), Value(2));
-    auto d = decode({0x11, 0x05, 0x00, 0x06, 0x03, 'k', 0x04, 0x01, 0x06, 0x00, 0x04, 0x02});
-    ASSERT_TRUE(d.ok) << d.error;
-    ASSERT_EQ(d.value.asDictionary()->entries.size(), 1u);
-    EXPECT_EQ(*d.value.asDictionary()->find(Value("k")), Value(2));
-}
-
 TEST(Amf3, RejectsMalformedInput) {
     Bytes tooDeep;
     for (int i = 0; i < 300; ++i) tooDeep.insert(tooDeep.end(), {0x09, 0x03, 0x01});
@@ -256,6 +244,14 @@ TEST(Amf3, RejectsMalformedInput) {
         {"unterminated object", {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01}, "end of data"},
         {"missing dense items", {0x09, 0x05, 0x01, 0x01}, "end of data"},
         {"too deep", tooDeep, "deeper than 256"},
+        // No encoder writes a name twice: refused, so that what is read can be written back.
+        {"repeated member", {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01}, "duplicate name 'a'"},
+        {"repeated array key", {0x09, 0x01, 0x03, 'a', 0x01, 0x00, 0x01, 0x01}, "duplicate name 'a'"},
+        {"member repeating a sealed one", {0x0A, 0x1B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x02, 0x01}, "duplicate name"},
+        {"repeated sealed name", {0x0A, 0x23, 0x01, 0x03, 'a', 0x00, 0x01, 0x01}, "duplicate name 'a'"},
+        {"empty sealed name", {0x0A, 0x13, 0x01, 0x01, 0x01}, "empty name"},
+        {"repeated dictionary key", {0x11, 0x05, 0x00, 0x04, 0x01, 0x04, 0x01, 0x05, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x01},
+         "duplicate dictionary key"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,4 +310,14 @@ TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
     auto back = decode(ok.bytes);
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_TRUE(back.value.deepEquals(deep));
+}
+
+TEST(Amf3, ReleasingACyclicGraphFreesIt) {
+    auto r = decode({0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01});  // o.self = o
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.value.get("self").sameRef(r.value));
+    std::weak_ptr<rt::ObjectData> watch = r.value.asObject();
+    rt::releaseValueGraph(r.value);
+    r.value = Value();
+    EXPECT_TRUE(watch.expired());
 }
