@@ -1,10 +1,13 @@
 // CPU cost of one frame of a 500-object scene (images, quads, text), of a frame with
-// nothing changed (which must rasterise nothing), and of rasterising vector art.
+// nothing changed (which must rasterise nothing), and of rasterising vector art and the
+// animation bundle.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/anim/AnimBundle.hpp"
+#include "runtime/anim/EmbeddedResources.hpp"
 #include "runtime/core/Loop.hpp"
 #include "runtime/display/Display.hpp"
 #include "runtime/display/Image.hpp"
@@ -80,6 +83,16 @@ void BM_RasteriseVectorArt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RasteriseVectorArt)->Arg(100)->Arg(275)->Unit(benchmark::kMillisecond);
+
+void BM_RasteriseAnimationBundle(benchmark::State& state) {
+    // Converting the app's bundle rasterises all of its artwork once, at scale 1.
+    for (auto _ : state) {
+        auto bundle = AnimBundle::load(resources::animBundle(), 1.0, 1.0);
+        if (!bundle) state.SkipWithError("the embedded bundle did not load");
+        benchmark::DoNotOptimize(bundle);
+    }
+}
+BENCHMARK(BM_RasteriseAnimationBundle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -71,6 +71,8 @@ Display::~Display() {
     stage_->stop();
     stage_->setDrivenExternally(false);
     painter_.reset();
+    for (SDL_Cursor* c : cursors_)
+        if (c) SDL_FreeCursor(c);
     if (gpuLayer_) SDL_DestroyTexture(gpuLayer_);
     if (screen_) SDL_DestroyTexture(screen_);
     SDL_DestroyRenderer(renderer_);
@@ -205,6 +207,19 @@ void Display::injectTouch(int id, TouchPhase phase, double x, double y) {
     }
     if (onNative) native_->handleTouch(id, phase, x, y);
     else if (stage_->isStarted()) stage_->handleTouch(id, phase, x, y);
+    if (phase == TouchPhase::Hover && opt_.showWindow) updateCursor(onNative ? native_->hitTestStage({x, y}) : stage_->hitTestStage({x, y}));
+}
+
+void Display::updateCursor(const std::shared_ptr<DisplayObject>& over) {
+    bool hand = false;
+    for (const DisplayObject* o = over.get(); o && !hand; o = o->parent()) hand = o->useHandCursor();
+    if (hand == handCursor_) return;
+    handCursor_ = hand;
+    if (!cursors_[0]) {
+        cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
+    if (cursors_[hand]) SDL_SetCursor(cursors_[hand]);
 }
 
 void Display::injectKey(int keyCode, bool down) { native_->handleKey(keyCode, down); }

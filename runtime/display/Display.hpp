@@ -79,6 +79,7 @@ private:
     void renderStage(Stage& stage, bool clear);
     void handleEvent(const SDL_Event& e);
     void present();
+    void updateCursor(const std::shared_ptr<DisplayObject>& over);
 
     DisplayOptions opt_;
     SDL_Window* window_ = nullptr;
@@ -97,6 +98,9 @@ private:
     std::map<int, bool> touchOnNative_;
     std::map<SDL_FingerID, int> fingers_;
     Uint32 wakeEvent_ = 0;
+    // Arrow and hand, for objects that ask for the hand cursor.
+    SDL_Cursor* cursors_[2] = {nullptr, nullptr};
+    bool handCursor_ = false;
 };
 
 }  // namespace rt
