@@ -28,6 +28,8 @@ constexpr int kMaxDepth = 8;
 constexpr std::size_t kMaxClips = 512, kMaxFrames = 256, kMaxChildren = 256;
 constexpr double kMaxScale = 8;
 constexpr double kMaxPixelsPerSide = 8192;
+// All pictures of a bundle together (the shipped one needs about 15 M at density 3).
+constexpr double kMaxTotalPixels = 64e6;
 
 struct BundleError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -153,6 +155,8 @@ private:
         unionRect = unionRect.unite(r);
         std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&doc)) + "#" + id;
         if (auto it = rasterIndex_.find(key); it != rasterIndex_.end()) return it->second;
+        pixels_ += std::ceil(r.width * k_ + 1) * std::ceil(r.height * k_ + 1);
+        if (pixels_ > kMaxTotalPixels) throw BundleError("the bundle's pictures are too large at this scale");
         Point origin;
         auto bmp = doc.rasterise(id, k_, origin);
         int index = -1;
@@ -239,6 +243,7 @@ private:
     std::vector<AnimBundle::Raster>& rasters_;
     std::map<std::string, std::shared_ptr<SvgDocument>> docs_;
     std::map<std::string, int> rasterIndex_;
+    double pixels_ = 0;
 };
 
 std::string xmlEscape(const std::string& s) {

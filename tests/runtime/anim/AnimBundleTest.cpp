@@ -161,6 +161,13 @@ TEST(AnimBundle, BadBundlesGiveAReasonAndNoBundle) {
         for (int i = 0; i < 12; ++i) j = R"({"name": "c", "children": [)" + j + "]}";
         return R"({"clips": {"Box": {"svg": "box.svg", "children": [)" + j + "]}}}";
     }();
+    // Many big pictures: each is allowed alone, together they are not.
+    const std::string big = [] {
+        std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000">)";
+        for (const char* id : {"f1", "f2", "dot", "mark", "b_idle", "b_sel"})
+            svg += std::string("<rect id=\"") + id + "\" width=\"1000\" height=\"1000\"/>";
+        return svg + "</svg>";
+    }();
     std::vector<Case> cases = {
         {"not a zip", {'h', 'e', 'l', 'l', 'o'}, 1, "not a zip"},
         {"empty", {}, 1, "manifest.json"},
@@ -175,6 +182,7 @@ TEST(AnimBundle, BadBundlesGiveAReasonAndNoBundle) {
         {"scale 0", fixture(), 0, "scale"},
         {"scale NaN", fixture(), std::nan(""), "scale"},
         {"huge scale", fixture(), 1e9, "scale"},
+        {"pictures too large", fixture(kManifest, big), 4, "too large"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
