@@ -6,19 +6,12 @@
 #include "core/MainFacade.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/TextField.hpp"
+#include "view/BitmapUtil.hpp"
 
 namespace {
-
-// Rasterises `obj` at `scale` the way the view kit does: the top-left of its bounds at
-// the origin, two spare pixels right and below, bitmaps inside drawn without smoothing.
 std::shared_ptr<rt::Texture> rasterise(const rt::DisplayObject& obj, double scale) {
-    rt::Rectangle b = obj.getBounds(&obj);
-    auto bmp = std::make_shared<rt::Bitmap>(int(std::ceil(b.width) * scale + 2), int(std::ceil(b.height) * scale + 2));
-    rt::Matrix m = rt::Matrix::scaling(scale, scale).translate(-b.x * scale, -b.y * scale);
-    bmp->draw(obj, m, false);
-    return rt::Texture::fromBitmap(bmp, scale, false);
+    return rt::Texture::fromBitmap(BitmapUtil::createBitmap(obj, scale), scale, false);
 }
-
 }  // namespace
 
 std::shared_ptr<rt::DisplayObject> FlatButtonGpu::makeLook(double w, double h, const std::string& text,

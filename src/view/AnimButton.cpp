@@ -26,10 +26,8 @@ void AnimButton::listenToParent() {
             auto& e = static_cast<rt::TouchEvent&>(ev);
             if (e.getTouch(*clip, rt::TouchPhase::Began)) {
                 clip->gotoAndStop(std::string("down"));
-                clip->stop();
             } else if (e.getTouch(*clip, rt::TouchPhase::Ended)) {
                 clip->gotoAndStop(std::string("up"));
-                clip->stop();
                 dispatchEvent(BUTTON_CLICKED);
             }
         },

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ColorConst.hpp"
+#include "FlatButton.hpp"
 #include "FlatButtonGpu.hpp"
 #include "constants/Fonts.hpp"
 #include "model/SettingsVO.hpp"
@@ -144,4 +145,28 @@ TEST_F(DraggableButtonTest, DraggingPastTheEndStopsAtTheLastPointInsideTheTrack)
     touch(TouchPhase::Ended, 280);
     EXPECT_EQ(changes, 3);
     EXPECT_NEAR(drag->getPosition(), (200 - 195) / 200.0, 1e-12);
+}
+
+TEST(FlatButton, NativeButtonSharesPicturesByLabelAndClicks) {
+    Fonts::init();
+    auto a = std::make_shared<FlatButton>(150, 40, "Continue(ad's)", 0x243E5C);
+    auto b = std::make_shared<FlatButton>(80, 20, "Continue(ad's)", 0xFF0000);
+    EXPECT_EQ(a->upBitmap(), b->upBitmap());  // the second gets the first's pictures
+    EXPECT_EQ(a->upBitmap()->width(), 152);
+    EXPECT_NEAR(a->width(), 150, 1e-9);
+    EXPECT_NEAR(b->width(), 80, 1e-9);
+    EXPECT_EQ(a->upBitmap()->getPixel32(75, 3), 0xFF243E5Cu);
+    EXPECT_EQ(a->downBitmap()->getPixel32(75, 3), 0xFFFFFFFFu);
+
+    auto ns = std::make_shared<NativeStage>(300, 100);
+    ns->addChild(a);
+    int clicks = 0;
+    a->addEventListener(SimpleButton::CLICK, [&](Event&) { ++clicks; });
+    ns->handleTouch(1, TouchPhase::Began, 20, 20);
+    EXPECT_EQ(a->state(), SimpleButton::State::Down);
+    ns->handleTouch(1, TouchPhase::Ended, 20, 20);
+    EXPECT_EQ(clicks, 1);
+    ns->handleTouch(1, TouchPhase::Began, 20, 20);
+    ns->handleTouch(1, TouchPhase::Ended, 250, 20);  // released elsewhere
+    EXPECT_EQ(clicks, 1);
 }
