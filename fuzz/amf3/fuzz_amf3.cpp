@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!second.ok) die("encoded value does not decode", second.error);
     if (second.consumed != enc.bytes.size()) die("re-decode left bytes", std::to_string(second.consumed));
     if (rt::amf3Encode(second.value) != enc.bytes) die("second encoding differs", "");
-    if (!second.value.deepEquals(first.value) && !hasInvalidDate(first.value))
-        die("round trip changed the value", "");
+    if (!second.value.deepEquals(first.value) && !hasInvalidDate(first.value)) die("round trip changed the value", "");
     // Cycles would otherwise show as leaks.
     rt::releaseValueGraph(first.value);
     rt::releaseValueGraph(second.value);

@@ -55,8 +55,15 @@ int main(int argc, char** argv) {
     auto bytes = std::make_shared<rt::ByteArrayData>();
     bytes->bytes = {0, 1, 254, 255};
     Value list = Value::array();
-    list.asArray()->dense = {Value(), Value::null(), Value(false), Value(-1), Value(1 << 29), Value(std::nan("")),
-                             Value(rt::Date{1.7e12}), Value(bytes), Value("G\xE2\x99\xAF")};
+    list.asArray()->dense = {Value(),
+                             Value::null(),
+                             Value(false),
+                             Value(-1),
+                             Value(1 << 29),
+                             Value(std::nan("")),
+                             Value(rt::Date{1.7e12}),
+                             Value(bytes),
+                             Value("G\xE2\x99\xAF")};
     list.asArray()->assoc.emplace_back("name", "value");
     Value graph = Value::object();
     graph.set("list", list);
@@ -68,12 +75,12 @@ int main(int argc, char** argv) {
     put("graph.amf3", rt::amf3Encode(graph));
 
     // The types only other writers produce: xml, vectors.
-    put("vectors.amf3", {0x09, 0x0B, 0x01,                                  // array of 5
-                         0x0B, 0x09, '<', 'a', '/', '>',                     // xml
-                         0x0D, 0x05, 0x00, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF,  // vector int
-                         0x0E, 0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,           // vector uint
-                         0x0F, 0x03, 0x00, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0,     // vector double
-                         0x10, 0x05, 0x00, 0x01, 0x04, 0x05, 0x0A, 0x04});   // vector object, a reference
+    put("vectors.amf3", {0x09, 0x0B, 0x01,                                                  // array of 5
+                         0x0B, 0x09, '<',  'a',  '/',  '>',                                 // xml
+                         0x0D, 0x05, 0x00, 0,    0,    0,    1,    0xFF, 0xFF, 0xFF, 0xFF,  // vector int
+                         0x0E, 0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,                          // vector uint
+                         0x0F, 0x03, 0x00, 0x3F, 0xF8, 0,    0,    0,    0,    0,    0,     // vector double
+                         0x10, 0x05, 0x00, 0x01, 0x04, 0x05, 0x0A, 0x04});  // vector object, a reference
     if (!ok) std::fprintf(stderr, "amf3_make_seeds: cannot write into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }

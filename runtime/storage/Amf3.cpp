@@ -59,9 +59,15 @@ public:
 
     bool value(const Value& v) {
         switch (v.type()) {
-            case Value::Type::Undefined: out.push_back(kUndefined); return true;
-            case Value::Type::Null: out.push_back(kNull); return true;
-            case Value::Type::Bool: out.push_back(v.asBool() ? kTrue : kFalse); return true;
+            case Value::Type::Undefined:
+                out.push_back(kUndefined);
+                return true;
+            case Value::Type::Null:
+                out.push_back(kNull);
+                return true;
+            case Value::Type::Bool:
+                out.push_back(v.asBool() ? kTrue : kFalse);
+                return true;
             case Value::Type::Int: {
                 std::int32_t i = v.asInt();
                 if (i < kIntMin || i > kIntMax) {
@@ -77,7 +83,9 @@ public:
                 out.push_back(kDouble);
                 f64(v.asDouble());
                 return true;
-            case Value::Type::String: out.push_back(kString); return str(v.asString());
+            case Value::Type::String:
+                out.push_back(kString);
+                return str(v.asString());
             case Value::Type::Date:
                 // Dates take a slot in the object table although we never reference them.
                 out.push_back(kDate);
@@ -85,10 +93,14 @@ public:
                 u29(1);
                 f64(v.asDate().ms);
                 return true;
-            case Value::Type::Array: return container(kArray, v);
-            case Value::Type::Object: return container(kObject, v);
-            case Value::Type::Dictionary: return container(kDictionary, v);
-            case Value::Type::ByteArray: return container(kByteArray, v);
+            case Value::Type::Array:
+                return container(kArray, v);
+            case Value::Type::Object:
+                return container(kObject, v);
+            case Value::Type::Dictionary:
+                return container(kDictionary, v);
+            case Value::Type::ByteArray:
+                return container(kByteArray, v);
         }
         return fail("unknown value type");
     }
@@ -160,10 +172,18 @@ private:
         if (++depth_ > maxDepth_) return fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
         bool ok = false;
         switch (marker) {
-            case kArray: ok = array(*v.asArray()); break;
-            case kObject: ok = object(*v.asObject()); break;
-            case kDictionary: ok = dictionary(*v.asDictionary()); break;
-            default: ok = byteArray(*v.asByteArray()); break;
+            case kArray:
+                ok = array(*v.asArray());
+                break;
+            case kObject:
+                ok = object(*v.asObject());
+                break;
+            case kDictionary:
+                ok = dictionary(*v.asDictionary());
+                break;
+            default:
+                ok = byteArray(*v.asByteArray());
+                break;
         }
         --depth_;
         return ok;
@@ -237,9 +257,14 @@ void clearContainer(const Value& v) {
             v.asArray()->dense.clear();
             v.asArray()->assoc.clear();
             break;
-        case Value::Type::Object: v.asObject()->members.clear(); break;
-        case Value::Type::Dictionary: v.asDictionary()->entries.clear(); break;
-        default: break;
+        case Value::Type::Object:
+            v.asObject()->members.clear();
+            break;
+        case Value::Type::Dictionary:
+            v.asDictionary()->entries.clear();
+            break;
+        default:
+            break;
     }
 }
 
@@ -282,15 +307,24 @@ public:
         std::uint8_t marker = 0;
         if (!byte(marker)) return false;
         switch (marker) {
-            case kUndefined: out = Value(); return true;
-            case kNull: out = Value::null(); return true;
-            case kFalse: out = Value(false); return true;
-            case kTrue: out = Value(true); return true;
+            case kUndefined:
+                out = Value();
+                return true;
+            case kNull:
+                out = Value::null();
+                return true;
+            case kFalse:
+                out = Value(false);
+                return true;
+            case kTrue:
+                out = Value(true);
+                return true;
             case kInteger: {
                 std::uint32_t u = 0;
                 if (!u29(u)) return false;
                 // 29-bit two's complement.
-                std::int32_t i = (u & 0x10000000) ? static_cast<std::int32_t>(u) - 0x20000000 : static_cast<std::int32_t>(u);
+                std::int32_t i =
+                    (u & 0x10000000) ? static_cast<std::int32_t>(u) - 0x20000000 : static_cast<std::int32_t>(u);
                 out = Value(static_cast<int>(i));
                 return true;
             }
@@ -316,8 +350,10 @@ public:
             case kVectorUint:
             case kVectorDouble:
             case kVectorObject:
-            case kDictionary: return tableItem(marker, out);
-            default: return fail("unknown marker 0x" + hex(marker));
+            case kDictionary:
+                return tableItem(marker, out);
+            default:
+                return fail("unknown marker 0x" + hex(marker));
         }
     }
 
@@ -394,8 +430,7 @@ private:
     }
 
     bool charge(std::size_t n) {
-        if (n > stringBudget_)
-            return fail("decoded strings exceed " + std::to_string(opts_.maxStringBytes) + " bytes");
+        if (n > stringBudget_) return fail("decoded strings exceed " + std::to_string(opts_.maxStringBytes) + " bytes");
         stringBudget_ -= n;
         return true;
     }
@@ -436,14 +471,22 @@ private:
         }
         switch (marker) {
             case kXmlDoc:
-            case kXml: return xml(n, out);
-            case kDate: return date(out);
-            case kArray: return array(n, out);
-            case kObject: return object(h, out);
-            case kByteArray: return byteArray(n, out);
-            case kVectorObject: return objectVector(n, out);
-            case kDictionary: return dictionary(n, out);
-            default: return numberVector(marker, n, out);
+            case kXml:
+                return xml(n, out);
+            case kDate:
+                return date(out);
+            case kArray:
+                return array(n, out);
+            case kObject:
+                return object(h, out);
+            case kByteArray:
+                return byteArray(n, out);
+            case kVectorObject:
+                return objectVector(n, out);
+            case kDictionary:
+                return dictionary(n, out);
+            default:
+                return numberVector(marker, n, out);
         }
     }
 
@@ -619,14 +662,17 @@ private:
         };
         switch (k.type()) {
             case Value::Type::Undefined:
-            case Value::Type::Null: return key;
-            case Value::Type::Bool: return key + (k.asBool() ? "1" : "0");
+            case Value::Type::Null:
+                return key;
+            case Value::Type::Bool:
+                return key + (k.asBool() ? "1" : "0");
             case Value::Type::Int:
             case Value::Type::Double:
                 key = "n";
                 if (!addDouble(k.toNumber())) return std::nullopt;
                 return key;
-            case Value::Type::String: return key + k.asString();
+            case Value::Type::String:
+                return key + k.asString();
             case Value::Type::Date:
                 if (!addDouble(k.asDate().ms)) return std::nullopt;
                 return key;
@@ -660,7 +706,9 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> amf3Encode(const Value& value) { return amf3EncodeChecked(value).bytes; }
+std::vector<std::uint8_t> amf3Encode(const Value& value) {
+    return amf3EncodeChecked(value).bytes;
+}
 
 Amf3EncodeResult amf3EncodeChecked(const Value& value) {
     Encoder enc;
@@ -673,7 +721,9 @@ Amf3EncodeResult amf3EncodeChecked(const Value& value) {
     return r;
 }
 
-Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes) { return amf3Decode(bytes, Amf3DecodeOptions{}); }
+Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes) {
+    return amf3Decode(bytes, Amf3DecodeOptions{});
+}
 
 Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3DecodeOptions& options) {
     Amf3DecodeResult r;
@@ -718,7 +768,8 @@ void releaseValueGraph(const Value& value) {
                     stack.push_back(item);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         found.push_back(std::move(v));
     }

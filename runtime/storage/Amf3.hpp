@@ -14,8 +14,8 @@ namespace rt {
 
 struct Amf3DecodeResult {
     bool ok = false;
-    Value value;          // undefined when !ok
-    std::string error;    // a clear message when !ok
+    Value value;               // undefined when !ok
+    std::string error;         // a clear message when !ok
     std::size_t consumed = 0;  // bytes read for the value
 };
 

@@ -55,19 +55,26 @@ public:
     Json write(const rt::Value& v) {
         using T = rt::Value::Type;
         switch (v.type()) {
-            case T::Undefined: return Json{{"$undefined", true}};
-            case T::Null: return nullptr;
-            case T::Bool: return v.asBool();
-            case T::Int: return v.asInt();
+            case T::Undefined:
+                return Json{{"$undefined", true}};
+            case T::Null:
+                return nullptr;
+            case T::Bool:
+                return v.asBool();
+            case T::Int:
+                return v.asInt();
             case T::Double: {
                 double d = v.asDouble();
                 if (std::isnan(d)) return Json{{"$double", "NaN"}};
                 if (std::isinf(d)) return Json{{"$double", d > 0 ? "Infinity" : "-Infinity"}};
                 return d;
             }
-            case T::String: return v.asString();
-            case T::Date: return Json{{"$date", isoDate(v.asDate().ms)}};
-            default: return container(v);
+            case T::String:
+                return v.asString();
+            case T::Date:
+                return Json{{"$date", isoDate(v.asDate().ms)}};
+            default:
+                return container(v);
         }
     }
 
@@ -94,7 +101,8 @@ private:
                     countUses(item);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -139,13 +147,17 @@ private:
                 if (d.weakKeys) out["$weakKeys"] = true;
                 return out;
             }
-            default: out["$bytes"] = hexBytes(v.asByteArray()->bytes); return out;
+            default:
+                out["$bytes"] = hexBytes(v.asByteArray()->bytes);
+                return out;
         }
     }
 };
 
 }  // namespace
 
-nlohmann::ordered_json toJson(const rt::Value& value) { return Writer(value).write(value); }
+nlohmann::ordered_json toJson(const rt::Value& value) {
+    return Writer(value).write(value);
+}
 
 }  // namespace amf3dump

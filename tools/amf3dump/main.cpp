@@ -12,12 +12,12 @@ namespace {
 
 void help() {
     std::printf(
-                 "Usage: amf3dump FILE\n"
-                 "Prints the AMF3 value stored in FILE as indented JSON. Stored settings live in the\n"
-                 "storage folder ($TUNER_STORAGE_DIR, else $XDG_DATA_HOME/guitar-tuner), one\n"
-                 "<name>.amf3 file per local object.\n"
-                 "Exit status: 0 shown, 1 the file cannot be read or is not AMF3, 2 bad usage.\n\n%s",
-                 amf3dump::kFormatHelp);
+        "Usage: amf3dump FILE\n"
+        "Prints the AMF3 value stored in FILE as indented JSON. Stored settings live in the\n"
+        "storage folder ($TUNER_STORAGE_DIR, else $XDG_DATA_HOME/guitar-tuner), one\n"
+        "<name>.amf3 file per local object.\n"
+        "Exit status: 0 shown, 1 the file cannot be read or is not AMF3, 2 bad usage.\n\n%s",
+        amf3dump::kFormatHelp);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST(Amf3Dump, ToolExitStatusAndOutput) {
 
     ToolRun ok = runDump(good.string());
     EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(Json::parse(ok.out), Json::parse(R"({"userData": {"$dictionary": [{"key": "version", "value": 20334}]}})"));
+    EXPECT_EQ(Json::parse(ok.out),
+              Json::parse(R"({"userData": {"$dictionary": [{"key": "version", "value": 20334}]}})"));
 
     EXPECT_EQ(runDump(bad.string()).status, 1);
     EXPECT_EQ(runDump((dir / "missing").string()).status, 1);

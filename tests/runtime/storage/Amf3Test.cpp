@@ -42,7 +42,9 @@ Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-rt::Amf3DecodeResult decode(const Bytes& b) { return rt::amf3Decode(b); }
+rt::Amf3DecodeResult decode(const Bytes& b) {
+    return rt::amf3Decode(b);
+}
 
 std::string hex(const Bytes& b) {
     std::string s;
@@ -132,7 +134,8 @@ TEST(Amf3, DecodesTypesTheEncoderNeverWrites) {
     } cases[] = {
         {"xml", {0x0B, 0x09, '<', 'a', '/', '>'}, Value("<a/>")},
         {"xml document", {0x07, 0x05, 'x', 'y'}, Value("xy")},
-        {"vector int", {0x0D, 0x07, 0x00, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF},
+        {"vector int",
+         {0x0D, 0x07, 0x00, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF},
          arr({1, -1, 2147483647.0})},
         {"vector uint", {0x0E, 0x05, 0x01, 0, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF}, arr({7, 4294967295.0})},
         {"vector double", {0x0F, 0x03, 0x00, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0}, arr({1.5})},
@@ -141,7 +144,9 @@ TEST(Amf3, DecodesTypesTheEncoderNeverWrites) {
         {"xml and date in the object table",
          {0x09, 0x07, 0x01, 0x08, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x0B, 0x03, 'q', 0x0B, 0x04},
          arr({Value(rt::Date{0}), "q", "q"})},
-        {"associative array", {0x09, 0x03, 0x03, 'k', 0x03, 0x01, 0x02}, [] {
+        {"associative array",
+         {0x09, 0x03, 0x03, 'k', 0x03, 0x01, 0x02},
+         [] {
              Value a = arr({false});
              a.asArray()->assoc.emplace_back("k", true);
              return a;
@@ -247,10 +252,13 @@ TEST(Amf3, RejectsMalformedInput) {
         // No encoder writes a name twice: refused, so that what is read can be written back.
         {"repeated member", {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01}, "duplicate name 'a'"},
         {"repeated array key", {0x09, 0x01, 0x03, 'a', 0x01, 0x00, 0x01, 0x01}, "duplicate name 'a'"},
-        {"member repeating a sealed one", {0x0A, 0x1B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x02, 0x01}, "duplicate name"},
+        {"member repeating a sealed one",
+         {0x0A, 0x1B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x02, 0x01},
+         "duplicate name"},
         {"repeated sealed name", {0x0A, 0x23, 0x01, 0x03, 'a', 0x00, 0x01, 0x01}, "duplicate name 'a'"},
         {"empty sealed name", {0x0A, 0x13, 0x01, 0x01, 0x01}, "empty name"},
-        {"repeated dictionary key", {0x11, 0x05, 0x00, 0x04, 0x01, 0x04, 0x01, 0x05, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x01},
+        {"repeated dictionary key",
+         {0x11, 0x05, 0x00, 0x04, 0x01, 0x04, 0x01, 0x05, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x01},
          "duplicate dictionary key"},
     };
     for (auto& c : cases) {

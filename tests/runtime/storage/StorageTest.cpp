@@ -162,8 +162,8 @@ TEST_F(StorageTest, LocalObjectOutlivesARestart) {
 }
 
 TEST_F(StorageTest, UnsafeNamesAreRefused) {
-    for (const char* name : {"", "a/b", "/abs", "..", "../up", "a..b", ".hidden", "a\\b", "a b", "line\n", "x:y",
-                             "caf\xC3\xA9"}) {
+    for (const char* name :
+         {"", "a/b", "/abs", "..", "../up", "a..b", ".hidden", "a\\b", "a b", "line\n", "x:y", "caf\xC3\xA9"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(rt::LocalObject::getLocal(name), nullptr);
     }
@@ -207,7 +207,7 @@ TEST_F(StorageTest, FailedFlushIsReportedAndKeepsTheStoredFile) {
     fs::remove_all(dir);
     { std::ofstream(dir) << "not a folder"; }
     EXPECT_FALSE(so->flush());
-    EXPECT_EQ(so->data().get("rated"), Value(true));  // still in memory
+    EXPECT_EQ(so->data().get("rated"), Value(true));         // still in memory
     EXPECT_EQ(rt::LocalObject::getLocal("other"), nullptr);  // an unusable folder opens nothing
     fs::remove(dir);
     fs::create_directories(dir);
