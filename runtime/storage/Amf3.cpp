@@ -52,6 +52,40 @@ Value intOrDouble(std::int64_t v) {
     return Value(static_cast<double>(v));
 }
 
+// Keys equal under Value's == are the same key. NaN numbers and dates equal nothing.
+std::optional<std::string> dictionaryKey(const Value& k) {
+    std::string key(1, static_cast<char>(k.type()));
+    auto addDouble = [&](double d) -> bool {
+        if (d != d) return false;
+        if (d == 0) d = 0;  // -0 == 0
+        auto bits = std::bit_cast<std::uint64_t>(d);
+        key.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+        return true;
+    };
+    switch (k.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return key;
+        case Value::Type::Bool:
+            return key + (k.asBool() ? "1" : "0");
+        case Value::Type::Int:
+        case Value::Type::Double:
+            key = "n";
+            if (!addDouble(k.toNumber())) return std::nullopt;
+            return key;
+        case Value::Type::String:
+            return key + k.asString();
+        case Value::Type::Date:
+            if (!addDouble(k.asDate().ms)) return std::nullopt;
+            return key;
+        default: {
+            auto p = reinterpret_cast<std::uintptr_t>(k.refPtr());
+            key.append(reinterpret_cast<const char*>(&p), sizeof p);
+            return key;
+        }
+    }
+}
+
 class Encoder {
 public:
     std::vector<std::uint8_t> out;
@@ -191,9 +225,12 @@ private:
 
     bool array(const ArrayData& a) {
         if (!length(a.dense.size(), "array")) return false;
+        std::unordered_set<std::string> seen;
         for (auto& [key, item] : a.assoc) {
-            // An empty key would end the associative part early.
+            // An empty key would end the associative part early; a repeated one is refused
+            // by the decoder.
             if (key.empty()) return fail("array key with an empty name");
+            if (!seen.insert(key).second) return fail("duplicate array key '" + key + "'");
             if (!str(key) || !value(item)) return false;
         }
         u29(1);
@@ -203,11 +240,16 @@ private:
     }
 
     bool object(const ObjectData& o) {
-        std::unordered_set<std::string> sealed(o.sealed.begin(), o.sealed.end());
+        // What the decoder would refuse is refused here, so that nothing unreadable is stored.
+        std::unordered_set<std::string> sealed;
+        for (auto& name : o.sealed) {
+            if (name.empty()) return fail("sealed member with an empty name");
+            if (!sealed.insert(name).second) return fail("duplicate sealed member '" + name + "'");
+        }
         std::unordered_map<std::string, const Value*> byName;
         std::vector<const std::pair<std::string, Value>*> extras;
         for (auto& m : o.members) {
-            byName.emplace(m.first, &m.second);
+            if (!byName.emplace(m.first, &m.second).second) return fail("duplicate member '" + m.first + "'");
             if (!sealed.count(m.first)) extras.push_back(&m);
         }
         // Members beyond the sealed ones are kept by writing the object as dynamic.
@@ -239,8 +281,12 @@ private:
     bool dictionary(const DictionaryData& d) {
         if (!length(d.entries.size(), "dictionary")) return false;
         out.push_back(d.weakKeys ? 1 : 0);
-        for (auto& [k, item] : d.entries)
+        std::unordered_set<std::string> seen;
+        for (auto& [k, item] : d.entries) {
+            auto key = dictionaryKey(k);
+            if (key && !seen.insert(std::move(*key)).second) return fail("duplicate dictionary key");
             if (!value(k) || !value(item)) return false;
+        }
         return true;
     }
 
@@ -648,40 +694,6 @@ private:
         if (!denseValues(n, a->dense)) return false;
         --depth_;
         return true;
-    }
-
-    // Keys equal under Value's == are the same key. NaN numbers and dates equal nothing.
-    static std::optional<std::string> dictionaryKey(const Value& k) {
-        std::string key(1, static_cast<char>(k.type()));
-        auto addDouble = [&](double d) -> bool {
-            if (d != d) return false;
-            if (d == 0) d = 0;  // -0 == 0
-            auto bits = std::bit_cast<std::uint64_t>(d);
-            key.append(reinterpret_cast<const char*>(&bits), sizeof bits);
-            return true;
-        };
-        switch (k.type()) {
-            case Value::Type::Undefined:
-            case Value::Type::Null:
-                return key;
-            case Value::Type::Bool:
-                return key + (k.asBool() ? "1" : "0");
-            case Value::Type::Int:
-            case Value::Type::Double:
-                key = "n";
-                if (!addDouble(k.toNumber())) return std::nullopt;
-                return key;
-            case Value::Type::String:
-                return key + k.asString();
-            case Value::Type::Date:
-                if (!addDouble(k.asDate().ms)) return std::nullopt;
-                return key;
-            default: {
-                auto p = reinterpret_cast<std::uintptr_t>(k.refPtr());
-                key.append(reinterpret_cast<const char*>(&p), sizeof p);
-                return key;
-            }
-        }
     }
 
     bool dictionary(std::uint32_t n, Value& out) {

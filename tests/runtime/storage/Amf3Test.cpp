@@ -294,6 +294,15 @@ TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
         inner.asArray()->dense.push_back(next);
         inner = next;
     }
+    // Containers filled directly, bypassing the de-duplicating setters.
+    Value twiceMember = Value::object();
+    twiceMember.asObject()->members = {{"a", 1}, {"a", 2}};
+    Value twiceKey = Value::array();
+    twiceKey.asArray()->assoc = {{"k", 1}, {"k", 2}};
+    Value twiceDictKey = Value::dictionary();
+    twiceDictKey.asDictionary()->entries = {{Value(1), Value(1)}, {Value(1.0), Value(2)}};
+    Value twiceSealed = typed("test.Pt", {"x", "x"}, {{"x", 1}});
+    Value emptySealed = typed("test.Pt", {""}, {});
     struct Case {
         const char* name;
         Value value;
@@ -302,6 +311,11 @@ TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
         {"empty member name", emptyMember, "empty name"},
         {"empty array key", emptyKey, "empty name"},
         {"257 levels", deep, "deeper than 256"},
+        {"repeated member", twiceMember, "duplicate member 'a'"},
+        {"repeated array key", twiceKey, "duplicate array key 'k'"},
+        {"repeated dictionary key", twiceDictKey, "duplicate dictionary key"},
+        {"repeated sealed name", twiceSealed, "duplicate sealed member 'x'"},
+        {"empty sealed name", emptySealed, "empty name"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
