@@ -1,0 +1,175 @@
+#include "runtime/controls/ImageLoader.hpp"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "runtime/storage/Folders.hpp"
+
+namespace rt {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onJpegError(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Pictures larger than this on a side are refused rather than allocated.
+constexpr unsigned kMaxSide = 16384;
+
+struct JpegOut {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+};
+
+// Only trivially destructible locals live in this frame, so the error jump skips no
+// destructor; the output lives in the caller's frame.
+bool decodeJpegRaw(std::FILE* f, JpegOut& out) {
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        out.error = std::string("JPEG: ") + err.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width > kMaxSide || info.output_height > kMaxSide || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        out.error = "JPEG: picture too large or not RGB";
+        return false;
+    }
+    out.width = int(info.output_width);
+    out.height = int(info.output_height);
+    out.pixels.assign(std::size_t(out.width) * out.height, 0xFF000000u);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 3, 1);
+    while (info.output_scanline < info.output_height) {
+        int y = int(info.output_scanline);
+        jpeg_read_scanlines(&info, row, 1);
+        std::uint32_t* px = out.pixels.data() + std::size_t(y) * out.width;
+        const unsigned char* r = row[0];
+        for (int x = 0; x < out.width; ++x)
+            px[x] = 0xFF000000u | (std::uint32_t(r[x * 3]) << 16) | (std::uint32_t(r[x * 3 + 1]) << 8) | r[x * 3 + 2];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::shared_ptr<Bitmap> decodeJpeg(std::FILE* f, std::string* error) {
+    JpegOut out;
+    if (!decodeJpegRaw(f, out)) {
+        if (error) *error = out.error;
+        return nullptr;
+    }
+    auto bmp = std::make_shared<Bitmap>(out.width, out.height);
+    std::copy(out.pixels.begin(), out.pixels.end(), bmp->data());
+    bmp->markChanged();
+    return bmp;
+}
+
+}  // namespace
+
+std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open " + path;
+        return nullptr;
+    }
+    unsigned char magic[8] = {};
+    size_t got = std::fread(magic, 1, sizeof magic, f);
+    std::rewind(f);
+    std::shared_ptr<Bitmap> bmp;
+    if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
+        bmp = decodeJpeg(f, error);
+        std::fclose(f);
+    } else if (got == 8 && magic[0] == 0x89 && magic[1] == 'P' && magic[2] == 'N' && magic[3] == 'G') {
+        std::fclose(f);
+        bmp = Bitmap::loadPng(path);
+        if ((!bmp || bmp->width() == 0) && error) *error = "PNG: cannot decode " + path;
+        if (bmp && bmp->width() == 0) bmp = nullptr;
+    } else {
+        std::fclose(f);
+        if (error) *error = "not a JPEG or PNG file: " + path;
+    }
+    return bmp;
+}
+
+ImageLoader::ImageLoader() = default;
+
+ImageLoader::~ImageLoader() {
+    // The worker owns only its own data; waiting for it here keeps it from outliving the
+    // process's statics.
+    if (loading_.valid()) loading_.wait();
+}
+
+void ImageLoader::setSource(const std::string& pathOrName) {
+    source_ = pathOrName;
+    texture_ = nullptr;
+    error_.clear();
+    if (image_) {
+        removeChild(image_.get());
+        image_ = nullptr;
+    }
+    if (loading_.valid()) loading_.wait();
+    std::filesystem::path p(pathOrName);
+    if (p.is_relative()) p = Folders::appDir() / p;
+    std::string path = p.string();
+    loading_ = std::async(std::launch::async, [path] {
+        Result r;
+        r.bitmap = decodeImageFile(path, &r.error);
+        return r;
+    });
+    if (!frameListener_)
+        frameListener_ = addEventListener(EnterFrameEvent::ENTER_FRAME, [this](Event&) { poll(); });
+    invalidate(Invalidation::DATA);
+}
+
+void ImageLoader::poll() {
+    if (!loading_.valid()) return;
+    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Result r = loading_.get();
+    removeEventListener(frameListener_);
+    frameListener_ = 0;
+    if (!r.bitmap) {
+        error_ = r.error.empty() ? "cannot load " + source_ : r.error;
+        dispatchEvent(ControlEvent::IO_ERROR);
+        return;
+    }
+    texture_ = Texture::fromBitmap(r.bitmap, textureScale > 0 ? textureScale : 1);
+    image_ = std::make_shared<Image>(texture_);
+    addChild(image_);
+    invalidate(Invalidation::DATA);
+    validate();
+    dispatchEvent(ControlEvent::COMPLETE);
+}
+
+void ImageLoader::draw() {
+    double tw = texture_ ? texture_->width() : 0, th = texture_ ? texture_->height() : 0;
+    double w = tw, h = th;
+    // One given side keeps the picture's proportions.
+    if (!needsWidth() && needsHeight() && tw > 0) h = th * explicitWidth() / tw;
+    if (needsWidth() && !needsHeight() && th > 0) w = tw * explicitHeight() / th;
+    saveMeasurements(w, h);
+    if (image_) image_->setSize(actualWidth(), actualHeight());
+}
+
+}  // namespace rt
