@@ -15,6 +15,5 @@ AdConfigAdmob::AdConfigAdmob() {
         fullID = std::vector<std::string>{IOS_INTERSTITIAL};
         bannerID = std::vector<std::string>{IOS_BANNER};
         appURL = IOS_STORE_PAGE;
-        admob_ios_appId = IOS_APP_ID;
     }
 }

@@ -11,7 +11,6 @@ inline constexpr const char* ANDROID_BANNER = "ca-app-pub-3940256099942544/63009
 inline constexpr const char* ANDROID_BANNER_RECT = "ca-app-pub-3940256099942544/6300978111";
 inline constexpr const char* IOS_INTERSTITIAL = "ca-app-pub-3940256099942544/4411468910";
 inline constexpr const char* IOS_BANNER = "ca-app-pub-3940256099942544/2934735716";
-inline constexpr const char* IOS_APP_ID = "ca-app-pub-3940256099942544~1458002511";
 inline constexpr const char* ANDROID_STORE_PAGE =
     "https://play.google.com/store/apps/details?id=com.example.guitartuner";
 inline constexpr const char* IOS_STORE_PAGE = "https://apps.apple.com/app/id000000000";

@@ -180,6 +180,10 @@ TEST_F(SettingsVOTest, AdConfigurationPerPlatformAndConsent) {
     ASSERT_TRUE(ios.fullID);
     EXPECT_EQ(ios.fullID->size(), 1u);
     EXPECT_FALSE(ios.appOpenID);
+    EXPECT_FALSE(ios.appURL.empty());
+    // The ad service set-up gets no application id in this configuration, on either platform.
+    EXPECT_EQ(ios.admob_ios_appId, "");
+    EXPECT_EQ(android.admob_ios_appId, "");
     EXPECT_EQ(androidIs.appOpenID, android.appOpenID);
     EXPECT_EQ(*androidIs.fullID, std::vector<std::string>{""});
 
