@@ -1,6 +1,7 @@
 #include "runtime/storage/Amf3.hpp"
 
 #include <bit>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -417,7 +418,7 @@ private:
     std::size_t depth_ = 0;
     std::vector<std::string> strings_;
     std::vector<Value> objects_;
-    std::vector<Traits> traits_;
+    std::deque<Traits> traits_;  // a deque: members read later add traits, and `t` must stay valid
 
     static std::string hex(std::uint8_t b) {
         const char* digits = "0123456789ABCDEF";
@@ -635,8 +636,7 @@ private:
     bool object(std::uint32_t h, Value& out) {
         const Traits* t = nullptr;
         if (!traits(h, t)) return false;
-        // Copy what we need: reading the members can grow the traits table.
-        std::vector<std::string> sealed = t->sealed;
+        const std::vector<std::string>& sealed = t->sealed;
         bool dynamic = t->dynamic;
         bool keepAlias = !t->alias.empty() && (opts_.keepUnregisteredAliases || isClassAliasRegistered(t->alias));
         if (!charge(t->nameBytes * (keepAlias ? 2 : 1))) return false;
