@@ -1,6 +1,7 @@
 #include "screeens/chords/CHordVO.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -39,18 +40,29 @@ bool readString(const nlohmann::json& obj, const char* field, std::string& out) 
     return true;
 }
 
+// A stored whole number; AMF3 writes large integers as doubles, so an integral double in
+// int range counts too.
+bool readInt(const rt::Value& v, int& out) {
+    if (v.isInt()) {
+        out = v.asInt();
+        return true;
+    }
+    if (!v.isDouble()) return false;
+    double d = v.asDouble();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
 bool readIntList(const rt::Value& obj, const char* field, std::vector<int>& out) {
     rt::Value v = obj.get(field);
     if (!v.isArray()) return false;
     out.clear();
     for (const auto& e : v.asArray()->dense) {
-        if (e.isInt()) {
-            out.push_back(e.asInt());
-        } else if (e.isDouble() && e.asDouble() == static_cast<double>(static_cast<int>(e.asDouble()))) {
-            out.push_back(static_cast<int>(e.asDouble()));
-        } else {
-            return false;
-        }
+        int i;
+        if (!readInt(e, i)) return false;
+        out.push_back(i);
     }
     return true;
 }
@@ -93,18 +105,14 @@ std::optional<CHordVO> CHordVO::fromValue(const rt::Value& stored) {
     if (!stored.isObject()) return std::nullopt;
     CHordVO c;
     rt::Value key = stored.get("key"), suffix = stored.get("suffix");
-    rt::Value base = stored.get("baseFret"), barre = stored.get("barre");
-    if (!key.isString() || !suffix.isString() || !base.isNumber() || !barre.isNumber()) return std::nullopt;
+    if (!key.isString() || !suffix.isString() || !readInt(stored.get("baseFret"), c.baseFret) ||
+        !readInt(stored.get("barre"), c.barre))
+        return std::nullopt;
     c.key = key.asString();
     c.suffix = suffix.asString();
     if (!readIntList(stored, "frets", c.frets) || !readIntList(stored, "fingers", c.fingers) ||
         !readIntList(stored, "midi", c.midi))
         return std::nullopt;
-    double b = base.toNumber(), r = barre.toNumber();
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    if (!(b >= lo && b <= hi && r >= lo && r <= hi)) return std::nullopt;
-    c.baseFret = static_cast<int>(b);
-    c.barre = static_cast<int>(r);
     c.renderKey = true;
     if (!c.validateAndKey()) return std::nullopt;
     return c;

@@ -116,7 +116,8 @@ TEST_F(ChordsDbTest, StoredRecordsAreCheckedWhenReadBack) {
     ChordsDb db(nlohmann::json::parse(kFixture));
     const CHordVO& good = *db.children()[0].children[0]->chords[0];
     db.addBookmark(good);
-    // Damaged records next to the good one: wrong types, wrong length, MIDI out of range.
+    // Damaged records next to the good one: wrong types, a fractional fret, wrong length,
+    // MIDI out of range.
     auto so = rt::LocalObject::getLocal(ChordsDb::SO_NAME);
     auto dict = so->data().get(ChordsDb::BOOKMARKS).asDictionary();
     rt::Value bad1 = good.toValue();
@@ -129,6 +130,9 @@ TEST_F(ChordsDbTest, StoredRecordsAreCheckedWhenReadBack) {
     dict->set(rt::Value("bad2"), bad2);
     dict->set(rt::Value("bad3"), bad3);
     dict->set(rt::Value("bad4"), rt::Value(42));
+    rt::Value bad5 = good.toValue();
+    bad5.set("baseFret", 1.5);  // not a fret number
+    dict->set(rt::Value("bad5"), bad5);
     ASSERT_TRUE(so->flush());
     dropSingletons();
     ChordsDb again(nlohmann::json::parse(kFixture));
