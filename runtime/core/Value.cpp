@@ -114,6 +114,7 @@ bool deepEq(const Value& a, const Value& b, std::set<std::pair<const void*, cons
     if (a.type() != b.type()) return false;
     if (!a.refPtr()) {
         if (a.isDouble() && std::isnan(a.asDouble())) return std::isnan(b.asDouble());
+        if (a.isDate() && std::isnan(a.asDate().ms)) return std::isnan(b.asDate().ms);
         return a == b;
     }
     if (!seen.insert({a.refPtr(), b.refPtr()}).second) return true;  // cycles

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/core/Value.hpp"
 
 using rt::Value;
@@ -35,4 +37,11 @@ TEST(Value, DeepEqualsComparesContentAndSurvivesCycles) {
     EXPECT_TRUE(a.deepEquals(b));
     b.set("extra", true);
     EXPECT_FALSE(a.deepEquals(b));
+}
+
+TEST(Value, DeepEqualsTreatsNaNNumbersAndDatesAsEqualToThemselves) {
+    const double nan = std::nan("");
+    EXPECT_TRUE(Value(nan).deepEquals(Value(nan)));
+    EXPECT_TRUE(Value(rt::Date{nan}).deepEquals(Value(rt::Date{nan})));
+    EXPECT_FALSE(Value(rt::Date{nan}).deepEquals(Value(rt::Date{0})));
 }
