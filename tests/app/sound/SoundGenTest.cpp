@@ -152,23 +152,38 @@ TEST(SoundGen, TwoItemsCountTheirPassesTogether) {
     for (std::size_t i = 3000; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f);
 }
 
-TEST(PitchShift, SpectralRoadMovesPartialsUpByOneFifth) {
-    // A cosine on bin 100 of a 4,096-point block comes back on bin 83 (int(1.2 * 83) = 99,
-    // int(1.2 * 84) = 100): one partial moved to 1/1.2 of its bin, as the road specifies.
-    std::vector<double> block(4096);
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::cos(2 * M_PI * 100 * i / 4096.0);
+TEST(PitchShift, SpectralRoadMovesEachBinFromOneFifthHigher) {
+    // Bin k takes bin int(1.2 k): a cosine on bin 100 comes back on bin 84 (int(100.8)),
+    // at half its amplitude since only the positive-frequency half lands there.
+    constexpr std::size_t N = 4096;
+    std::vector<double> block(N);
+    for (std::size_t i = 0; i < N; ++i) block[i] = std::cos(2 * M_PI * 100 * i / N);
     PitchShift ps;
-    auto out = ps.shiftFreq(block, 4096, 44100, 1.2);
-    ASSERT_EQ(out.size(), 4096u);
-    double energy = 0;
-    for (double v : out) energy += v * v;
-    EXPECT_GT(energy, 1.0);
+    auto out = ps.shiftFreq(block, N, 44100, 1.2);
+    ASSERT_EQ(out.size(), N);
+    auto amplitudeAt = [&](double bin) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            re += out[i] * std::cos(2 * M_PI * bin * i / N);
+            im -= out[i] * std::sin(2 * M_PI * bin * i / N);
+        }
+        return 2 * std::hypot(re, im) / N;
+    };
+    EXPECT_NEAR(amplitudeAt(84), 0.5, 1e-9);
+    EXPECT_NEAR(amplitudeAt(100), 0.0, 1e-9);
+    EXPECT_NEAR(amplitudeAt(83), 0.0, 1e-9);
     EXPECT_TRUE(ps.shiftFreq(block, 3000, 44100, 1.2).empty());  // not a power of two
 
-    auto bs = bytesOf(std::vector<float>(3 * 4096 + 100, 0.25f));
+    // Each block a different constant (the shift keeps a block's mean): blocks 0 and 1
+    // come back in order; the last whole block and the rest are dropped.
+    std::vector<float> level(3 * 4096 + 100);
+    for (std::size_t i = 0; i < level.size(); ++i) level[i] = 0.25f * float(1 + i / 4096);
+    auto bs = bytesOf(level);
     bs->pitchShift();
-    EXPECT_EQ(bs->samples().size(), 2u * 4096);  // the last whole block and the rest dropped
-    EXPECT_EQ(bs->decoded().size(), 2u * 4096);
+    ASSERT_EQ(bs->samples().size(), 2u * 4096);
+    EXPECT_EQ(bs->decoded(), bs->samples());
+    EXPECT_NEAR(bs->samples()[10], 0.25, 1e-6);
+    EXPECT_NEAR(bs->samples()[4096 + 10], 0.5, 1e-6);
 }
 
 TEST(PitchShift, Helpers) {
