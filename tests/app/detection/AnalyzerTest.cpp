@@ -135,6 +135,40 @@ TEST_F(Tracking, StepsEveryFiveBlocksWithinTheHold) {
     EXPECT_EQ(resultBlocks(switched, x, 2048, 20, onsetBlock + 1), results);
 }
 
+TEST_F(Tracking, ContinuesWhileTheLevelStaysAboveFourFifthsOfTheGate) {
+    // At a 20 dB gate an onset needs an envelope above 0.002 e (0.00544) and tracking one
+    // above 0.002 e^0.8 (0.00445). After the attack the note settles at `tail`; the steps
+    // five and ten blocks after the onset see only the tail in the envelope.
+    struct Case {
+        float tail;
+        std::size_t results;
+    };
+    for (const Case c : {Case{0.0050f, 3}, {0.0042f, 1}}) {
+        std::vector<float> amps;
+        for (int k = 0; k < 20; ++k) amps.push_back(0.02f * std::pow(0.97f, static_cast<float>(k)));
+        amps.push_back(0.3f);
+        for (int k = 0; k < 40; ++k) amps.push_back(c.tail * std::pow(0.999f, static_cast<float>(k)));
+        SigAnalyzerWorker an;
+        const auto results = resultBlocks(an, sig::squareSegments(amps), 2048, 20);
+        ASSERT_EQ(results.size(), c.results) << c.tail;
+        for (std::size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i].first, results[0].first + 5 * int(i));
+    }
+}
+
+TEST_F(Tracking, PitchResultsCarryTheLagAndUnitStrength) {
+    const auto run = AnalysisRun::analyze(sig::pluck(44100 * 2, 12000, 110), {});
+    ASSERT_FALSE(run.pitches.empty());
+    for (const auto& p : run.pitches) {
+        ASSERT_TRUE(p.res->foundPeach);
+        const PeachVO& vo = *p.res->foundPeach;
+        EXPECT_EQ(vo.i, static_cast<int>(44100 / vo.freq));
+        EXPECT_EQ(vo.mag, 1);
+        EXPECT_EQ(p.res->maxMag, 1);
+        EXPECT_FALSE(p.res->magnitudes);
+        EXPECT_FALSE(p.res->magnitudesFFT);
+    }
+}
+
 TEST_F(Tracking, BlocksOf16384SamplesOrMoreNeverStartAnOnset) {
     // The gate looks at the level of the previous block: a tone above it leads in.
     const auto x = fallingNote(20000, 44100 * 3, 0.02f);
