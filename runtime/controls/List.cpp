@@ -275,8 +275,6 @@ void ListControl::measureTypical() {
     double vw = rows_->visibleWidth();
     if (layout_->justifiesItemWidth() && !std::isnan(vw))
         r->setWidth(vw - layout_->paddingLeft - layout_->paddingRight);
-    else
-        r->setWidth(NaN);
     if (auto* ir = dynamic_cast<IListItemRenderer*>(r.get())) ir->setListData(data_->getItemAt(0), 0, this);
     r->validate();
     itemW_ = r->actualWidth();
@@ -341,7 +339,6 @@ void ListControl::refreshRows() {
             }
         }
         if (justify) rend->setWidth(r.width);
-        rend->setHeight(NaN);
         rend->validate();
         double x = r.x, y = r.y;
         if (auto* tiles = dynamic_cast<TiledRowsLayout*>(layout_.get())) {

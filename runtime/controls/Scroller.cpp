@@ -37,6 +37,21 @@ void ViewPort::setScroll(double x, double y) {
     invalidate(Invalidation::SCROLL);
 }
 
+std::shared_ptr<DisplayObject> ViewPort::hitTest(Point local) {
+    if (!visible() || !touchable()) return nullptr;
+    // The clip is a parentless quad in this object's own coordinates.
+    if (auto* clip = dynamic_cast<Quad*>(mask().get())) {
+        Rectangle r{clip->x(), clip->y(), clip->quadWidth() * clip->scaleX(), clip->quadHeight() * clip->scaleY()};
+        if (!r.contains(local)) return nullptr;
+    }
+    for (int i = numChildren() - 1; i >= 0; --i) {
+        auto c = getChildAt(i);
+        if (c->isMask()) continue;
+        if (auto hit = c->hitTest(c->transformationMatrix().inverted().transform(local))) return hit;
+    }
+    return nullptr;
+}
+
 LayoutGroup::LayoutGroup() { layout = std::make_shared<VerticalLayout>(); }
 
 void LayoutGroup::addItem(const std::shared_ptr<DisplayObject>& item) { addItemAt(item, numItems()); }
@@ -399,6 +414,21 @@ void Scroller::finishDrag() {
             return std::clamp(target * page, 0.0, max);
         };
         animateTo(snap(h_, pageW(), vx, maxH_), snap(v_, pageH(), vy, maxV_), pageThrowDuration);
+        return;
+    }
+    if (snapInterval > 0) {
+        // Where the fling would coast to, rounded to the nearest stop.
+        double coast = decelerationRate / (1 - decelerationRate);
+        auto land = [&](double pos, double vel, double max) {
+            double target = std::round((pos + vel * coast) / snapInterval) * snapInterval;
+            return std::clamp(target, 0.0, max);
+        };
+        double th = land(h_, vx, maxH_), tv = land(v_, vy, maxV_);
+        double dist = std::max(std::abs(th - h_), std::abs(tv - v_));
+        double speed = std::max(std::abs(vx), std::abs(vy));
+        // A released wheel settles quickly; a flung one coasts for as long as its speed lasts.
+        double seconds = speed < kPageVelocity ? pageThrowDuration : std::clamp(2 * dist / speed / 1000, pageThrowDuration, 2.0);
+        animateTo(th, tv, seconds);
         return;
     }
     bool outside = h_ < 0 || h_ > maxH_ || v_ < 0 || v_ > maxV_;

@@ -25,6 +25,8 @@ public:
     double scrollX() const { return scrollX_; }
     double scrollY() const { return scrollY_; }
     virtual void setScroll(double x, double y);
+    // Only what shows through the scroller's clip can be touched.
+    std::shared_ptr<DisplayObject> hitTest(Point local) override;
 
 private:
     double visibleW_ = NaN, visibleH_ = NaN, scrollX_ = 0, scrollY_ = 0;
@@ -66,6 +68,9 @@ public:
     Policy verticalScrollPolicy = Policy::Auto;
     ScrollBarMode scrollBarDisplayMode = ScrollBarMode::Float;
     bool snapToPages = false;
+    // When set, a released drag or fling coasts as usual but comes to rest on a multiple of
+    // this (a wheel of rows); pages snap one page per fling instead.
+    double snapInterval = NaN;
     bool hasElasticEdges = true;
     double elasticity = 0.33;
     // Per millisecond: how much of a fling's speed is kept.

@@ -75,7 +75,6 @@ void NineSliceImage::draw() {
 }
 
 SpinnerList::SpinnerList() {
-    snapToPages = true;
     hasElasticEdges = true;
     horizontalScrollPolicy = Policy::Off;
     scrollBarDisplayMode = ScrollBarMode::None;
@@ -119,7 +118,7 @@ void SpinnerList::draw() {
         ListControl::draw();
         double ih = typicalItemHeight();
         double pad = std::max(0.0, std::round((actualHeight() - ih) / 2));
-        pageHeight = ih > 0 ? ih : NaN;
+        snapInterval = ih > 0 ? ih : NaN;
         if (layout()->paddingTop == pad && layout()->paddingBottom == pad) break;
         // The first and last items can reach the middle.
         layout()->paddingTop = layout()->paddingBottom = pad;
