@@ -102,7 +102,10 @@ void SyncModel::saveToFile() {
             std::filesystem::create_directory(folder, ec);
         // Written through a temporary file and a rename, so a write that breaks off
         // leaves the previous copy in place.
-        rt::writeFileAtomic(savesFile_, rt::amf3Encode(mainData()));
+        // A root that cannot be encoded leaves the previous copy alone rather than
+        // replacing it with an empty file.
+        auto encoded = rt::amf3EncodeChecked(mainData());
+        if (encoded.ok) rt::writeFileAtomic(savesFile_, encoded.bytes);
     } catch (...) {
     }
 }
