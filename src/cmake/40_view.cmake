@@ -10,4 +10,4 @@ tuner_app_library(app_view
   view/DraggableButton.cpp
   view/MyToggleButton.cpp
 )
-target_link_libraries(app_view PUBLIC rt_display rt_tween rt_anim app_viewutil app_core)
+target_link_libraries(app_view PUBLIC rt_display rt_controls rt_tween rt_anim app_viewutil app_core)

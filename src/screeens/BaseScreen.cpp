@@ -29,20 +29,26 @@ BaseScreen::BaseScreen() {
 
 BaseScreen::~BaseScreen() = default;
 
-void BaseScreen::draw() { placeClose(); }
+void BaseScreen::draw() {
+    rt::NavigatorScreen::draw();
+    placeClose();
+}
 
-void BaseScreen::invalidate(const std::string&) { placeClose(); }
+void BaseScreen::invalidate(std::uint32_t flags) {
+    rt::NavigatorScreen::invalidate(flags);
+    placeClose();
+}
 
 void BaseScreen::placeClose() {
     if (!btnClose) return;
-    double w = stage() ? stage()->stageWidth() : getBounds(this).width;
+    double w = actualWidth() > 0 ? actualWidth() : stage() ? stage()->stageWidth() : 0;
     double inset = btnClose->width() / 6;
     btnClose->setPosition(w - btnClose->width() - inset, inset);
     addChild(btnClose);  // on top of the other children
 }
 
 void BaseScreen::closeScreen() {
-    if (showScreen) showScreen(HOME_SCREEN);
+    if (auto& nav = MainFacade::instance().navigator()) nav->showScreen(HOME_SCREEN);
 }
 
 void BaseScreen::onKey(rt::Event& e) {

@@ -3,32 +3,32 @@
 // background and coming back.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "FlatButtonGpu.hpp"
-#include "runtime/display/DisplayObjectContainer.hpp"
+#include "runtime/controls/Navigator.hpp"
 
-class BaseScreen : public rt::Sprite {
+class BaseScreen : public rt::NavigatorScreen {
 public:
     // Notices the screen navigator sends to the screen it shows and hides.
-    inline static const std::string TRANSITION_IN_START = "transitionInStart";
-    inline static const std::string TRANSITION_IN_COMPLETE = "transitionInComplete";
-    inline static const std::string TRANSITION_OUT_COMPLETE = "transitionOutComplete";
+    inline static const std::string TRANSITION_IN_START = rt::ControlEvent::TRANSITION_IN_START;
+    inline static const std::string TRANSITION_IN_COMPLETE = rt::ControlEvent::TRANSITION_IN_COMPLETE;
+    inline static const std::string TRANSITION_OUT_COMPLETE = rt::ControlEvent::TRANSITION_OUT_COMPLETE;
     inline static const std::string HOME_SCREEN = "IconsScreen";
-
-    // How a screen asks the navigator to show another one; the root view installs it
-    // with the navigator.
-    inline static std::function<void(const std::string&)> showScreen;
 
     BaseScreen();
     ~BaseScreen() override;
 
+    // The framework's invalidation; also places the close button.
+    void invalidate(std::uint32_t flags = rt::Invalidation::ALL);
+
 protected:
     virtual void initClose() {}
-    virtual void draw();
-    virtual void invalidate(const std::string& flag = "all");
+    // The framework's drawing hook; subclasses that override it call this first.
+    void draw() override;
+    // Shows the home screen through the facade's navigator.
     void closeScreen();
     virtual void onActivate(rt::Event&) {}
     virtual void onDeactivate(rt::Event&) {}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/MainFacade.hpp"
+#include "runtime/controls/Navigator.hpp"
 #include "runtime/display/Stage.hpp"
 #include "screeens/BaseScreen.hpp"
 
@@ -28,48 +29,59 @@ protected:
         native = std::make_shared<NativeStage>(480, 800);
         native->onBackDefault = [this] { ++systemBack; };
         MainFacade::instance().init(native);
-        BaseScreen::showScreen = [this](const std::string& id) { shown.push_back(id); };
+        nav = std::make_shared<ScreenNavigator>();
+        nav->transition = [this](auto, auto, std::function<void(bool)> done) {
+            ++transitions;
+            done(false);
+        };
+        MainFacade::instance().setNavigator(nav);
         screen = std::make_shared<TestScreen>();
+        home = std::make_shared<TestScreen>();
+        home->setOverrideBack(false);  // as the home screen does
+        nav->addScreen("Tuner", ScreenItem::ofInstance(screen));
+        nav->addScreen("IconsScreen", ScreenItem::ofInstance(home));
     }
     void TearDown() override {
-        BaseScreen::showScreen = nullptr;
+        nav.reset();
         screen.reset();
+        home.reset();
         MainFacade::resetForTests();
     }
     std::shared_ptr<NativeStage> native;
-    std::shared_ptr<TestScreen> screen;
-    std::vector<std::string> shown;
-    int systemBack = 0;
+    std::shared_ptr<ScreenNavigator> nav;
+    std::shared_ptr<TestScreen> screen, home;
+    int systemBack = 0, transitions = 0;
 };
 
 }  // namespace
 
 TEST_F(BaseScreenTest, BackAndLeftLeadHomeOnlyWhileTheScreenIsShown) {
     native->handleKey(Keyboard::BACK);  // not shown yet: the system acts
-    EXPECT_TRUE(shown.empty());
     EXPECT_EQ(systemBack, 1);
-
-    screen->dispatchEvent(BaseScreen::TRANSITION_IN_COMPLETE);
-    native->handleKey(Keyboard::BACK);
-    native->handleKey(Keyboard::LEFT);
-    native->handleKey(Keyboard::RIGHT);
-    EXPECT_EQ(shown, (std::vector<std::string>{"IconsScreen", "IconsScreen"}));
+    for (int key : {Keyboard::BACK, Keyboard::LEFT}) {
+        nav->showScreen("Tuner");
+        native->handleKey(Keyboard::RIGHT);  // other keys pass
+        EXPECT_EQ(nav->activeScreenID(), "Tuner");
+        native->handleKey(key);
+        EXPECT_EQ(nav->activeScreenID(), "IconsScreen") << key;
+    }
     EXPECT_EQ(systemBack, 1);
+    EXPECT_EQ(transitions, 4);  // every change ran the navigator's transition hook
 
-    screen->dispatchEvent(BaseScreen::TRANSITION_OUT_COMPLETE);
+    // Hidden now, the screen no longer takes the key; the home screen leaves it to the system.
     native->handleKey(Keyboard::BACK);
-    EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(systemBack, 2);
+    EXPECT_EQ(nav->activeScreenID(), "IconsScreen");
 }
 
 TEST_F(BaseScreenTest, FlagsLeaveTheKeyToTheSystemOrSwallowIt) {
-    screen->dispatchEvent(BaseScreen::TRANSITION_IN_COMPLETE);
+    nav->showScreen("Tuner");
     int later = 0;
     native->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { ++later; }, -1);
 
     screen->setCloseVisible(false);
     native->handleKey(Keyboard::BACK);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(nav->activeScreenID(), "Tuner");
     EXPECT_EQ(systemBack, 0);
     EXPECT_EQ(later, 0);
 
