@@ -6,6 +6,9 @@
 #include "core/model/SignalEvent.hpp"
 #include "core/utils/SAConstants.hpp"
 #include "core/utils/algs/PeachDetector.hpp"
+#if TUNER_HAVE_STORAGE
+#include "runtime/storage/Amf3.hpp"
+#endif
 
 namespace {
 constexpr int kEnvelopeEntries = 8;
@@ -16,9 +19,24 @@ constexpr std::int64_t kHold = 4 * 8192;
 constexpr int kTrackWindow = 16384;
 constexpr int kAmdfLags = 30;
 constexpr double kTrackGate = 0.8;
+
+// The analysis records travel to a background worker by serialisation, under their
+// qualified class names; registered once, when the first analyzer is made.
+void registerRecords() {
+#if TUNER_HAVE_STORAGE
+    static const bool registered = [] {
+        for (const char* alias : {"core.model::PeachRes", "core.model::PeachEvent", "core.model::PeachVO",
+                                  "core.model::SignalEvent", "core::CycleVector"})
+            rt::registerClassAlias(alias);
+        return true;
+    }();
+    (void)registered;
+#endif
+}
 }  // namespace
 
 SigAnalyzerWorker::SigAnalyzerWorker() {
+    registerRecords();
     auto freq = std::make_shared<std::vector<double>>(N / 2);
     for (unsigned k = 0; k < N / 2; ++k) (*freq)[k] = k * SAMPLE_RATE / N;
     m_freq = std::move(freq);

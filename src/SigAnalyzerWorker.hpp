@@ -49,8 +49,8 @@ public:
                          bool recordNoise = false, double minDB = 0, const SendHandler& sendHandler = {});
 
     // A simpler analysis with no envelope or tracking: stores the block and, once more than
-    // 8,192 samples have arrived, returns the coarse estimate of the newest 8,192 (also
-    // given to sendHandler when there is one).
+    // 8,192 samples have arrived, returns the coarse estimate of the window that starts
+    // 8,192 samples before the newest (also given to sendHandler when there is one).
     std::shared_ptr<PeachRes> onMicSampleData2(std::span<const float> data, const SendHandler& sendHandler = {});
 
     double refFreq() const { return refFr; }

@@ -14,3 +14,7 @@ tuner_app_library(app_detect
   SigAnalyzerWorker.cpp
 )
 target_link_libraries(app_detect PUBLIC app_core rt_core)
+if(TARGET rt_storage)
+  target_link_libraries(app_detect PUBLIC rt_storage)
+  target_compile_definitions(app_detect PRIVATE TUNER_HAVE_STORAGE=1)
+endif()

@@ -21,6 +21,9 @@
 #include "model/InstrumentBanjo4.hpp"
 #include "model/InstrumentBassGuitar4.hpp"
 #include "model/InstrumentGuitar6.hpp"
+#if TUNER_HAVE_STORAGE
+#include "runtime/storage/Amf3.hpp"
+#endif
 
 namespace {
 
@@ -266,6 +269,15 @@ TEST_F(BadInput, AReferenceAboveTheSearchRangeGivesNoResult) {
     EXPECT_TRUE(run.pitches.empty());
     EXPECT_FALSE(run.levels.empty());
 }
+
+#if TUNER_HAVE_STORAGE
+TEST(AnalyzerRecords, RegisteredForSerialisationWhenTheAnalyzerIsMade) {
+    const SigAnalyzerWorker an;
+    for (const char* alias : {"core.model::PeachRes", "core.model::PeachEvent", "core.model::PeachVO",
+                              "core.model::SignalEvent", "core::CycleVector"})
+        EXPECT_TRUE(rt::isClassAliasRegistered(alias)) << alias;
+}
+#endif
 
 TEST(AnalyzerBytes, ReadsWholeFloatSamplesFromBytes) {
     const auto x = sig::pluck(44100, 12000, 110);
