@@ -1,9 +1,10 @@
 #include "runtime/controls/ImageLoader.hpp"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+
+#include <jpeglib.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
