@@ -69,6 +69,9 @@ void Mixer::clear() {
         ch->stopped_ = true;
         ch->mixer_ = nullptr;
     }
+    // Frames mixed ahead but never played are dropped with the channels; a sink that
+    // starts afresh counts from here, so later channels' positions do not lag by them.
+    played_ = mixed_;
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // summing, channel limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -158,6 +159,44 @@ TEST_F(VirtualAudioTest, LoopResetDropsWhatWasPlayingWithoutEvents) {
     ASSERT_GE(playedFrames(), 10u);
     EXPECT_EQ(left(0), 5.0f);  // the fresh output starts with the new sound alone
     EXPECT_EQ(left(10), 0.0f);
+}
+
+namespace {
+// Plays `left` frames of 1, then ends.
+class CountedVoice : public rt::Voice {
+public:
+    explicit CountedVoice(std::size_t frames) : left_(frames) {}
+    std::size_t render(float* out, std::size_t frames, const SoundChannel&) override {
+        std::size_t n = std::min(frames, left_);
+        std::fill(out, out + 2 * n, 1.0f);
+        left_ -= n;
+        return n;
+    }
+
+private:
+    std::size_t left_;
+};
+}  // namespace
+
+TEST(Mixer, ClearDropsWhatWasMixedAheadSoLaterChannelsDoNotLag) {
+    // A device sink mixes ahead of what it has played. After a reset the sink counts on
+    // from the mixer's played frames, as the virtual sink does; a channel started then must
+    // not wait for the frames that were thrown away.
+    rt::Mixer mixer;
+    std::vector<float> out(2 * 4096);
+    ASSERT_TRUE(mixer.add(std::make_shared<SoundChannel>(std::make_unique<CountedVoice>(44100))));
+    mixer.mix(out.data(), 3000);
+    mixer.setPlayedFrames(1000);
+    mixer.clear();
+
+    auto ch = std::make_shared<SoundChannel>(std::make_unique<CountedVoice>(500));
+    int ended = 0;
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, [&](rt::Event&) { ++ended; });
+    ASSERT_TRUE(mixer.add(ch));
+    mixer.mix(out.data(), 512);
+    mixer.setPlayedFrames(mixer.playedFrames() + 512);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ch->framesPlayed(), 500);
 }
 
 TEST(AudioPlaybackMode, IsRemembered) {
