@@ -241,6 +241,9 @@ TEST(ShippedBundle, HoldsTheClipsTheScreensUse) {
         SCOPED_TRACE(linkage);
         auto clip = bundle->createClip(linkage);
         ASSERT_TRUE(clip);
+        // The tuner lays a picture out by its bounds (centred, bottom on the view's edge) and
+        // picks the conversion scale for a picture 713 high: the bounds are the whole canvas.
+        EXPECT_EQ(clip->getBounds(clip.get()), (Rectangle{0, 0, 640, 713}));
         std::set<double> anchorSizes;
         for (int k = 1; k <= strings; ++k) {
             auto ns = clip->findChild("ns" + std::to_string(k));
