@@ -141,7 +141,8 @@ void PushButton::draw() {
                 addChildAt(icon, currentSkin_ ? 1 : 0);
             }
         }
-        if (auto* f = formats_.get(state_)) labelRenderer_->setTextFormat(*f);
+        if (currentIcon_) styleIcon(*currentIcon_, state_);
+        if (auto* f = labelFormatFor(state_)) labelRenderer_->setTextFormat(*f);
     }
     labelRenderer_->setText(label_);
     labelRenderer_->setVisible(!label_.empty());

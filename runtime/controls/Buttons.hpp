@@ -64,6 +64,10 @@ protected:
     virtual void trigger();
     // The label's and icon's places; subclasses with their own rules override it.
     virtual void layoutContent();
+    // The label's format in a state; by default the one set for that state.
+    virtual const TextFormat* labelFormatFor(ButtonState s) const { return formats_.get(s); }
+    // Lets a button restyle its icon for the state shown (filters, tints).
+    virtual void styleIcon(DisplayObject&, ButtonState) {}
     bool isPressed() const { return pressed_; }
     bool isHovered() const { return hovered_; }
     void onTouch(TouchEvent& e);
