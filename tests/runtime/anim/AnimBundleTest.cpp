@@ -255,6 +255,11 @@ TEST(ShippedBundle, HoldsTheClipsTheScreensUse) {
             // The badge anchor lies beside its button, not on top of it.
             auto a = ns->getBounds(clip.get()), b = but->getBounds(clip.get());
             EXPECT_TRUE(a.intersection(b).isEmpty()) << k;
+            // A tap on the button reaches it: no anchor or other child lies over it.
+            auto hit = clip->hitTest({b.x + b.width / 2, b.y + b.height / 2});
+            const DisplayObject* o = hit.get();
+            while (o && o != but.get()) o = o->parent();
+            EXPECT_TRUE(o) << "soundBut" << k;
         }
         EXPECT_EQ(anchorSizes.size(), 1u);  // one badge size per instrument
         EXPECT_EQ(clip->findChild("ns" + std::to_string(strings + 1)), nullptr);
