@@ -31,11 +31,6 @@ std::pair<double, double> naturalSize(DisplayObject& o) {
     return {o.width(), o.height()};
 }
 
-const Touch* findTouch(const TouchEvent& e, int id) {
-    for (auto& t : e.touches())
-        if (t.id == id) return &t;
-    return nullptr;
-}
 
 }  // namespace
 

@@ -139,6 +139,13 @@ bool isTouchClaimedByOther(int touchId, const void* self);
 const void* touchClaimOwner(int touchId);
 void releaseTouchClaim(int touchId, const void* owner);
 
+// The touch with this id among an event's touches, or null.
+inline const Touch* findTouch(const TouchEvent& e, int id) {
+    for (auto& t : e.touches())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
 // Sizes a child control and returns its size after validating it.
 inline void validateChild(const std::shared_ptr<DisplayObject>& o) {
     if (auto c = std::dynamic_pointer_cast<Control>(o)) c->validate();

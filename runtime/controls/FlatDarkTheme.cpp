@@ -120,29 +120,15 @@ void FlatDarkTheme::styleToggleButton(ToggleButton& b) {
 }
 
 std::shared_ptr<Texture> FlatDarkTheme::checkIcon(bool selected, bool enabled) {
-    auto& t = check_[(selected ? 1 : 0) + (enabled ? 0 : 2)];
-    if (t) return t;
-    double s = dims_.smallControlSize;
-    std::uint32_t edge = enabled ? palette_.contrast : palette_.contrastDisabled;
-    std::uint32_t mark = enabled ? palette_.alternate : palette_.alternateDisabled;
-    double line = std::max(1.0, dims_.trackSize);
-    t = drawIcon(s, s, [&](Graphics& g) {
-        g.lineStyle(line, edge);
-        g.beginFill(palette_.background);
-        g.drawRect(line / 2, line / 2, s - line, s - line);
-        g.endFill();
-        if (selected) {
-            g.lineStyle(std::max(2.0, s / 8), mark);
-            g.moveTo(s * 0.22, s * 0.52);
-            g.lineTo(s * 0.42, s * 0.72);
-            g.lineTo(s * 0.78, s * 0.28);
-        }
-    });
-    return t;
+    return toggleIcon(false, selected, enabled);
 }
 
 std::shared_ptr<Texture> FlatDarkTheme::radioIcon(bool selected, bool enabled) {
-    auto& t = radio_[(selected ? 1 : 0) + (enabled ? 0 : 2)];
+    return toggleIcon(true, selected, enabled);
+}
+
+std::shared_ptr<Texture> FlatDarkTheme::toggleIcon(bool radio, bool selected, bool enabled) {
+    auto& t = (radio ? radio_ : check_)[(selected ? 1 : 0) + (enabled ? 0 : 2)];
     if (t) return t;
     double s = dims_.smallControlSize;
     std::uint32_t edge = enabled ? palette_.contrast : palette_.contrastDisabled;
@@ -151,13 +137,20 @@ std::shared_ptr<Texture> FlatDarkTheme::radioIcon(bool selected, bool enabled) {
     t = drawIcon(s, s, [&](Graphics& g) {
         g.lineStyle(line, edge);
         g.beginFill(palette_.background);
-        g.drawCircle(s / 2, s / 2, s / 2 - line / 2);
+        if (radio) g.drawCircle(s / 2, s / 2, s / 2 - line / 2);
+        else g.drawRect(line / 2, line / 2, s - line, s - line);
         g.endFill();
-        if (selected) {
+        if (!selected) return;
+        if (radio) {
             g.lineStyle();
             g.beginFill(mark);
             g.drawCircle(s / 2, s / 2, s * 0.26);
             g.endFill();
+        } else {
+            g.lineStyle(std::max(2.0, s / 8), mark);
+            g.moveTo(s * 0.22, s * 0.52);
+            g.lineTo(s * 0.42, s * 0.72);
+            g.lineTo(s * 0.78, s * 0.28);
         }
     });
     return t;

@@ -85,6 +85,7 @@ protected:
     void styleFlatButton(PushButton& b) const;
     // The icon, label and touch area of check boxes and radios.
     void styleToggleWithIcon(ToggleButton& b, bool radio);
+    std::shared_ptr<Texture> toggleIcon(bool radio, bool selected, bool enabled);
 
 private:
     Palette palette_;

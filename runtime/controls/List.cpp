@@ -12,11 +12,6 @@ const std::any& emptyAny() {
     static const std::any e;
     return e;
 }
-const Touch* findTouch(const TouchEvent& e, int id) {
-    for (auto& t : e.touches())
-        if (t.id == id) return &t;
-    return nullptr;
-}
 }  // namespace
 
 const std::any& ListCollection::getItemAt(int i) const {

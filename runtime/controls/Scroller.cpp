@@ -11,11 +11,6 @@ namespace rt {
 
 namespace {
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-const Touch* findTouch(const TouchEvent& e, int id) {
-    for (auto& t : e.touches())
-        if (t.id == id) return &t;
-    return nullptr;
-}
 double nowMs() { return Loop::main().nowMsExact(); }
 // Flings slower than this (px per ms) have stopped.
 constexpr double kMinVelocity = 0.02;
