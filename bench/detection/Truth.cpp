@@ -76,5 +76,24 @@ PluckTruth measureTruth(std::span<const float> signal, double fromSec, double to
     } else if (!p2.atEdge) {
         truth.freq = p2.freq / 2, truth.partial = 2;
     }
+    if (truth.freq <= 0) return truth;
+    const double near = std::exp2(80 / 1200.0);
+    std::vector<Peak> partials;
+    double strongest = 0;
+    for (int k = 1; k <= 6 && k * truth.freq * near < kRate / 2; ++k) {
+        const double f = k * truth.freq;
+        partials.push_back(k == 1 && truth.partial == 1 ? p1 : k == 2 ? p2 : findPeak(seg, window, f / near, f * near));
+        strongest = std::max(strongest, partials.back().mag);
+    }
+    double wSum = 0, fSum = 0, sSum = 0, sW = 0;
+    for (std::size_t i = 0; i < partials.size(); ++i) {
+        const Peak& p = partials[i];
+        if (p.atEdge || p.mag < strongest * 0.0316) continue;  // more than 30 dB down
+        const double k = static_cast<double>(i + 1);
+        wSum += p.mag, fSum += p.mag * p.freq / k;
+        if (i > 0) sW += p.mag, sSum += p.mag * 1200 * std::log2(p.freq / (k * truth.freq));
+    }
+    truth.weighted = wSum > 0 ? fSum / wSum : truth.freq;
+    truth.stretchCents = sW > 0 ? sSum / sW : 0;
     return truth;
 }

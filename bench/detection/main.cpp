@@ -106,7 +106,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Stats {
     int plucks = 0, results = 0, silentPlucks = 0, gross = 0, octave = 0;
-    std::vector<double> absErr, signedErr, latencyMs;
+    std::vector<double> absErr, signedErr, latencyMs, absErrWeighted;
 };
 
 std::vector<float> loadSignal(const Row& row, const std::string& dir, std::string& error);
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     // instrument -> detector -> stats; the app's figures also per variant.
     std::map<std::string, std::map<std::string, Stats>> stats;
     std::map<std::string, std::map<std::string, Stats>> byVariant;
-    std::map<std::string, std::vector<double>> drift;
+    std::map<std::string, std::vector<double>> drift, stretch;
     std::map<std::string, std::map<int, Stats>> byOctave;  // the app's, by the truth's octave
     std::vector<std::string> problems, errors;
     int noTruth = 0, fromSecondPartial = 0;
@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
             }
             if (p.truth.partial == 2) ++fromSecondPartial;
             if (!std::isnan(p.driftCents)) drift[rows[f].instrument].push_back(p.driftCents);
+            stretch[rows[f].instrument].push_back(p.truth.stretchCents);
             for (const auto& [name, run] : o.runs) {
                 const int octave = static_cast<int>(std::floor(std::log2(p.truth.freq / 16.3516)));
                 for (Stats* s : {&stats[rows[f].instrument][name],
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
                         ++n;
                         s->absErr.push_back(std::abs(c));
                         s->signedErr.push_back(c);
+                        if (r.freq > 0) s->absErrWeighted.push_back(std::abs(cents(r.freq, p.truth.weighted)));
                         if (std::abs(c) > 50) ++s->gross, ++gross;
                         if (isOctaveError(c)) ++s->octave;
                         if (seen.size() < 120)
@@ -296,7 +298,9 @@ int main(int argc, char** argv) {
         << ", silence " << kAubioSilenceDb << " dB (the same level). A result counts for a pluck when its block ends "
         << "between the attack and " << kScoreSec << " s later (or the next attack). Errors are cents from the "
         << "pluck's true pitch, measured from the render (partial 1 over 1.5 s; partial 2 / 2 where the fundamental "
-        << "is more than 20 dB weaker: " << fromSecondPartial << " plucks). Plucks without a measurable truth: "
+        << "is more than 20 dB weaker: " << fromSecondPartial << " plucks). The partials' pitch is the "
+        << "amplitude-weighted mean of f_k / k over partials 1 to 6: where a string is inharmonic it lies above the "
+        << "fundamental, and periodicity detectors follow it. Plucks without a measurable truth: "
         << noTruth << ". Gross: more than 50 cents off; octave: within 50 cents of a whole number of octaves off.\n\n";
     for (const auto& e : errors) out << "- unreadable render: " << e << "\n";
     for (const auto& [inst, dets] : stats) {
@@ -304,16 +308,20 @@ int main(int argc, char** argv) {
         out << "Pitch drift of the renders themselves (0.9-1.4 s after the attack against 0.1-0.6 s): median "
             << fmt("%+.1f", percentile(drift[inst], 0.5)) << " cents, 5th to 95th percentile "
             << fmt("%+.1f", percentile(drift[inst], 0.05)) << " to " << fmt("%+.1f", percentile(drift[inst], 0.95))
-            << " cents.\n\n";
+            << " cents. Stretch of partials 2 to 6 above whole multiples of the fundamental: median "
+            << fmt("%+.1f", percentile(stretch[inst], 0.5)) << " cents, 95th percentile "
+            << fmt("%+.1f", percentile(stretch[inst], 0.95)) << " cents.\n\n";
         out << "| detector | plucks | results/pluck | plucks without result | gross errors | octave errors | "
-               "median abs error (cents) | p95 abs error (cents) | median latency (ms) | worst latency (ms) | "
-               "CPU (ms per s of audio) |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "median abs error (cents) | p95 abs error (cents) | median abs error against the partials' pitch (cents) | "
+               "median latency (ms) | worst latency (ms) | CPU (ms per s of audio) |\n"
+               "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
         for (const auto& [name, s] : dets) {
             out << "| " << name << " | " << s.plucks << " | " << fmt("%.2f", double(s.results) / std::max(1, s.plucks))
                 << " | " << s.silentPlucks << " | " << s.gross << " ("
                 << fmt("%.1f", 100.0 * s.gross / std::max(1, s.results)) << " %) | " << s.octave << " | "
                 << fmt("%.2f", percentile(s.absErr, 0.5)) << " | " << fmt("%.1f", percentile(s.absErr, 0.95)) << " | "
-                << fmt("%.0f", percentile(s.latencyMs, 0.5)) << " | "
+                << fmt("%.2f", percentile(s.absErrWeighted, 0.5)) << " | " << fmt("%.0f", percentile(s.latencyMs, 0.5))
+                << " | "
                 << fmt("%.0f", s.latencyMs.empty() ? NAN : *std::max_element(s.latencyMs.begin(), s.latencyMs.end()))
                 << " | " << cpuText(inst, name) << " |\n";
         }
