@@ -272,6 +272,9 @@ TEST(ShippedBundle, HoldsTheClipsTheScreensUse) {
     auto toggle = bundle->createClip("ToggleButton");
     ASSERT_TRUE(toggle);
     EXPECT_EQ(toggle->totalFrames(), 2);
+    auto noise = bundle->createClip("NoiceCancelButton");
+    ASSERT_TRUE(noise);
+    EXPECT_EQ(noise->frameLabels(), (std::vector<std::string>{"up", "down", "selected"}));
 
     auto rate = bundle->createClip("RateUs");
     ASSERT_TRUE(rate);
