@@ -21,14 +21,19 @@ DisplayStats& displayStats() {
     return s;
 }
 
-DisplayObject::DisplayObject() : version_(++g_version) {}
+DisplayObject::DisplayObject() : version_(++g_version), pixelsVersion_(version_) {}
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setRequiresRedraw() {
+void DisplayObject::setRequiresRedraw() { markChanged(true); }
+
+void DisplayObject::placementChanged() { markChanged(false); }
+
+void DisplayObject::markChanged(bool ownPixels) {
     std::uint64_t v = ++g_version;
     for (DisplayObject* o = this; o; o = o->parent_) {
         o->version_ = v;
+        if (o != this || ownPixels) o->pixelsVersion_ = v;
         if (auto owner = o->maskOf_.lock()) owner->setRequiresRedraw();
     }
 }
@@ -37,7 +42,7 @@ void DisplayObject::setRequiresRedraw() {
     void DisplayObject::fn(double v) { \
         if (field == v) return;        \
         field = v;                     \
-        setRequiresRedraw();           \
+        placementChanged();            \
     }
 RT_SETTER(setX, x_)
 RT_SETTER(setY, y_)
@@ -63,13 +68,13 @@ void DisplayObject::setAlpha(double v) {
     if (v > 1) v = 1;
     if (alpha_ == v) return;
     alpha_ = v;
-    setRequiresRedraw();
+    placementChanged();
 }
 
 void DisplayObject::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
-    setRequiresRedraw();
+    placementChanged();
 }
 
 double DisplayObject::width() const { return getBounds(parent_ ? parent_ : nullptr).width; }
@@ -228,10 +233,11 @@ void DisplayObject::renderLayer(Painter& painter, const Matrix& toTarget, double
     linear.tx = toTarget.tx - std::floor(toTarget.tx);
     linear.ty = toTarget.ty - std::floor(toTarget.ty);
     std::uint64_t maskVersion = (mask_ ? mask_->version() : 0) + filterVersion;
+    Matrix maskPlace = mask_ && mask_->parent_ ? mask_->getTransformationMatrix(this) : Matrix{};
 
     Layer& L = layer_;
-    if (!L.texture || L.version != version_ || L.maskVersion != maskVersion || !(L.linear == linear) ||
-        !(L.rect == rel)) {
+    if (!L.texture || L.version != pixelsVersion_ || L.maskVersion != maskVersion || !(L.linear == linear) ||
+        !(L.rect == rel) || !(L.maskPlace == maskPlace)) {
         int w = int(rel.width), h = int(rel.height);
         auto bmp = std::make_shared<Bitmap>(w, h);
         Matrix m = toTarget;
@@ -261,10 +267,11 @@ void DisplayObject::renderLayer(Painter& painter, const Matrix& toTarget, double
         bmp->markChanged();
         ++displayStats().rasterisations;
         L.texture = Texture::fromBitmap(bmp);
-        L.version = version_;
+        L.version = pixelsVersion_;
         L.maskVersion = maskVersion;
         L.linear = linear;
         L.rect = rel;
+        L.maskPlace = maskPlace;
     }
     float a = float(alpha);
     float l = float(rel.x + std::floor(toTarget.tx)), t = float(rel.y + std::floor(toTarget.ty));

@@ -129,6 +129,10 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    // A change of this object's own placement, opacity or visibility: what it shows stays
+    // the same, so its cached layer does not need redrawing (its ancestors' looks change).
+    void placementChanged();
+    void markChanged(bool ownPixels);
     void renderLayer(Painter& painter, const Matrix& toTarget, double alpha) const;
     bool hitsMask(Point local) const;
     Matrix maskToTarget(const Matrix& ownToTarget) const;
@@ -141,6 +145,7 @@ private:
     std::weak_ptr<DisplayObject> maskOf_;
     std::vector<std::shared_ptr<Filter>> filters_;
     std::uint64_t version_;
+    std::uint64_t pixelsVersion_;  // like version_, but not moved by placementChanged()
 
     // Cached raster of this object when it has filters or a pixel mask.
     struct Layer {
@@ -148,6 +153,7 @@ private:
         std::uint64_t version = 0, maskVersion = 0;
         Matrix linear;  // the transform it was drawn with, translation aside
         Rectangle rect; // target rectangle at the time, relative to the translation
+        Matrix maskPlace; // a mask in the tree: its transform into this object's space
         double offX = 0, offY = 0;
     };
     mutable Layer layer_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/display/Display.hpp"
+#include "runtime/display/Filters.hpp"
+#include "runtime/display/Shape.hpp"
 #include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
 #include "DisplayTestUtil.hpp"
@@ -95,4 +99,46 @@ TEST(Render, ResizingTheStageResizesTheTargetAndTellsBothStages) {
     EXPECT_EQ(shot->width(), 20);
     EXPECT_EQ(shot->height(), 40);
     EXPECT_EQ(shot->getPixel32(5, 5), 0xFF000000u);
+}
+
+TEST(Render, CachedLayersFollowMovesWithoutRedrawingAndRedrawWhenTheirPixelsChange) {
+    Display d({.stageWidth = 80, .stageHeight = 40});
+    d.stage().start();
+    // A quad with a filter and one under a triangle mask that stays in place on the stage.
+    auto glowing = d.stage().add<Quad>(10, 10, 0xFF0000);
+    glowing->setPosition(5, 5);
+    glowing->setFilter(std::make_shared<GlowFilter>(0xFFFFFF, 1, 2, 2, 1));
+    auto masked = d.stage().add<Quad>(20, 20, 0x00FF00);
+    masked->setPosition(40, 10);
+    auto tri = d.stage().add<Shape>();
+    tri->graphics().beginFill(0);
+    tri->graphics().drawPolygon({{30, 0}, {75, 0}, {30, 40}});  // wider than the quad
+    masked->setMask(tri);
+    d.screenshot();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;
+    };
+    const std::vector<Step> steps = {
+        {"whole-pixel move", [&] { glowing->setPosition(25, 15); }, false},
+        {"opacity", [&] { glowing->setAlpha(0.5); }, false},
+        {"hidden and shown", [&] { glowing->setVisible(false), glowing->setVisible(true); }, false},
+        {"half-pixel move", [&] { glowing->setX(25.5); }, true},
+        {"new colour", [&] { glowing->setColor(0x0000FF); }, true},
+        {"masked object moves under its mask", [&] { masked->setX(45); }, true},
+    };
+    for (const auto& s : steps) {
+        auto before = displayStats().rasterisations;
+        s.change();
+        d.screenshot();
+        EXPECT_EQ(displayStats().rasterisations != before, s.redraws) << s.what;
+    }
+    auto shot = d.screenshot();
+    EXPECT_GT(shot->getPixel32(30, 20) & 255, 0x40u);  // the moved, recoloured quad, at half opacity
+    EXPECT_EQ(shot->getPixel32(10, 10), 0xFF000000u);  // nothing left where it was
+    // The triangle cuts the quad where the mask is, not where it was relative to the quad.
+    EXPECT_PIXEL_NEAR(shot->getPixel32(47, 12), 0xFF00FF00);
+    EXPECT_EQ(shot->getPixel32(58, 18), 0xFF000000u);
 }
