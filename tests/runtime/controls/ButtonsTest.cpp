@@ -4,6 +4,7 @@
 #include "ControlsFixture.hpp"
 #include "runtime/controls/Buttons.hpp"
 #include "runtime/controls/FlatDarkTheme.hpp"
+#include "runtime/controls/Scroller.hpp"
 
 using namespace rt;
 
@@ -121,4 +122,39 @@ TEST_F(ControlsTest, SwitchFlipsOnTapSettlesOnTheNearerSideAfterADragAndIgnoresT
     tap(*sw);
     EXPECT_FALSE(sw->isSelected());
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ControlsTest, GalleryOfTheFlatDarkTheme) {
+    FlatDarkTheme theme;
+    auto column = add(std::make_shared<LayoutGroup>());
+    auto layout = std::make_shared<VerticalLayout>();
+    layout->gap = 16;
+    layout->setPadding(24);
+    column->setLayout(layout);
+    auto title = std::make_shared<Label>("Tuner settings");
+    column->addItem(title);
+    column->addItem(std::make_shared<PushButton>("Reset"));
+    auto disabled = std::make_shared<PushButton>("Calibrate");
+    disabled->setEnabled(false);
+    column->addItem(disabled);
+    auto toggle = std::make_shared<ToggleButton>("Loop");
+    toggle->setIsSelected(true);
+    column->addItem(toggle);
+    auto on = std::make_shared<Check>("Bass optimisation");
+    on->setIsSelected(true);
+    column->addItem(on);
+    column->addItem(std::make_shared<Check>("Show frequency"));
+    auto sw = std::make_shared<ToggleSwitch>();
+    sw->setIsSelected(true);
+    column->addItem(sw);
+    column->addItem(std::make_shared<ToggleSwitch>());
+    frame(2);
+    EXPECT_EQ(display->stage().color(), theme.palette().stage);
+    // The column holds every control, one under the other, none overlapping.
+    double y = 0;
+    for (auto& item : column->items()) {
+        EXPECT_GE(item->y(), y);
+        y = item->y() + item->height();
+    }
+    shot("gallery");
 }
