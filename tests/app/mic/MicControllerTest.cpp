@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 
 #include "core/model/PeachEvent.hpp"
@@ -33,7 +34,7 @@ protected:
         mc.addEventListener(MicController::ANALYZER_DATA, [this](rt::Event& e) {
             ++levels;
             order.push_back('L');
-            lastLevel = rt::eventData<AnalyzerLevel>(e);
+            if (const auto* l = rt::eventData<AnalyzerLevel>(e)) lastLevel = *l;
         });
         mc.addEventListener(PeachEvent::PEACH_FOUND, [this](rt::Event& e) {
             const auto& res = static_cast<PeachEvent&>(e).peachRes();
@@ -50,7 +51,7 @@ protected:
     };
     int levels = 0, sampleRecorded = 0;
     std::string order;
-    const AnalyzerLevel* lastLevel = nullptr;
+    std::optional<AnalyzerLevel> lastLevel;
     std::vector<Pitch> pitches;
     int successes = 0, failures = 0;
     std::function<void()> onSuccess = [this] { ++successes; };
