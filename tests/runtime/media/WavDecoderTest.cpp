@@ -204,7 +204,7 @@ TEST(WavResample, ToneKeepsPitchAndLevelAcrossRates) {
         rt::WavAudio out = rt::resample(in, 44100);
         EXPECT_EQ(out.sampleRate, 44100);
         ASSERT_EQ(out.frameCount(), 22050u) << c.from;
-        EXPECT_LT(maxErrorInMiddle(out.samples, sine(c.freq, 44100, 22050), 200), 2e-3) << c.from;
+        EXPECT_LT(maxErrorInMiddle(out.samples, sine(c.freq, 44100, 22050), 200), 1e-4) << c.from;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(WavResample, ContentAboveTheNewNyquistIsRemoved) {
     rt::WavAudio out = rt::resample(in, 44100);
     double peak = 0;
     for (std::size_t i = 200; i + 200 < out.samples.size(); ++i) peak = std::max(peak, double(std::abs(out.samples[i])));
-    EXPECT_LT(peak, 1e-3);
+    EXPECT_LT(peak, 1e-4);
 }
 
 TEST(WavResample, StereoChannelsStayApartAndMonoMixAverages) {
