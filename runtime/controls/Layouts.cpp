@@ -52,6 +52,14 @@ std::pair<double, double> linear(const Layout& l, const std::vector<std::shared_
     const std::string& crossAlign = vertical ? l.horizontalAlign : l.verticalAlign;
     const std::string& mainAlign = vertical ? l.verticalAlign : l.horizontalAlign;
     double crossSpace = std::isnan(viewCross) ? NAN : viewCross - padCrossStart - padCrossEnd;
+    if (crossAlign == "justify" && std::isnan(crossSpace)) {
+        // Without a size the items are justified to the widest (or highest) of them.
+        crossSpace = 0;
+        for (auto& it : items) {
+            auto [w, h] = sizeOf(it);
+            crossSpace = std::max(crossSpace, vertical ? w : h);
+        }
+    }
 
     std::vector<std::pair<double, double>> sizes;
     double maxCross = 0, total = 0;

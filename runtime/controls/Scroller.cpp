@@ -59,7 +59,7 @@ void LayoutGroup::addItemAt(const std::shared_ptr<DisplayObject>& item, int inde
     addChild(item);
     // A child that changes size changes the layout.
     std::weak_ptr<DisplayObject> self = weak_from_this();
-    item->addEventListener(ControlEvent::RESIZE, [this, self](Event&) {
+    resizeListeners_[item.get()] = item->addEventListener(ControlEvent::RESIZE, [this, self](Event&) {
         if (self.lock()) invalidate(Invalidation::LAYOUT);
     });
     invalidate(Invalidation::LAYOUT);
@@ -70,13 +70,16 @@ void LayoutGroup::removeItem(const DisplayObject* item) {
     if (it == items_.end()) return;
     auto keep = *it;
     items_.erase(it);
+    if (auto l = resizeListeners_.find(item); l != resizeListeners_.end()) {
+        keep->removeEventListener(l->second);
+        resizeListeners_.erase(l);
+    }
     removeChild(item);
     invalidate(Invalidation::LAYOUT);
 }
 
 void LayoutGroup::removeAllItems() {
-    for (auto& i : items_) removeChild(i.get());
-    items_.clear();
+    while (!items_.empty()) removeItem(items_.back().get());
     invalidate(Invalidation::LAYOUT);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> items_;
+    std::map<const DisplayObject*, ListenerId> resizeListeners_;
 };
 
 class Scroller : public Control {

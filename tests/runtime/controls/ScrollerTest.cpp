@@ -146,3 +146,54 @@ TEST_F(ControlsTest, PolicyOffBlocksAnAxisAndScrollBarsFollowTheirMode) {
     run(2000);
     EXPECT_EQ(c.sc->verticalScrollBar()->alpha(), 0);
 }
+
+TEST_F(ControlsTest, RowAndColumnLayoutsAlignPadAndJustifyTheirItems) {
+    struct Case {
+        bool vertical;
+        std::string hAlign, vAlign;
+        // Two 100 x 50 items in a 400 x 300 group, padded 10 left and 20 at the top:
+        // aligned within the padded area.
+        std::vector<Point> expected;
+    };
+    const Case cases[] = {
+        {true, "left", "top", {{10, 20}, {10, 80}}},
+        {true, "center", "middle", {{155, 105}, {155, 165}}},
+        {true, "right", "bottom", {{300, 190}, {300, 250}}},
+        {false, "center", "middle", {{100, 135}, {210, 135}}},
+        {false, "right", "top", {{190, 20}, {300, 20}}},
+    };
+    for (const Case& c : cases) {
+        auto group = add(std::make_shared<LayoutGroup>());
+        std::shared_ptr<Layout> l = c.vertical ? std::shared_ptr<Layout>(std::make_shared<VerticalLayout>())
+                                               : std::make_shared<HorizontalLayout>();
+        l->gap = 10;
+        l->paddingLeft = 10;
+        l->paddingTop = 20;
+        l->horizontalAlign = c.hAlign;
+        l->verticalAlign = c.vAlign;
+        group->setLayout(l);
+        group->setSize(400, 300);
+        auto a = makeRectSkin(100, 50, 0xFFFFFF), b = makeRectSkin(100, 50, 0xFFFFFF);
+        group->addItem(a);
+        group->addItem(b);
+        frame();
+        EXPECT_EQ((Point{a->x(), a->y()}), c.expected[0]) << c.vertical << " " << c.hAlign << " " << c.vAlign;
+        EXPECT_EQ((Point{b->x(), b->y()}), c.expected[1]) << c.vertical << " " << c.hAlign << " " << c.vAlign;
+        group->removeFromParent();
+    }
+    // A justified column stretches controls to the width inside the padding, and a group
+    // without a size measures its items.
+    auto group = add(std::make_shared<LayoutGroup>());
+    auto col = std::make_shared<VerticalLayout>();
+    col->horizontalAlign = "justify";
+    col->setPadding(5);
+    group->setLayout(col);
+    auto button = std::make_shared<PushButton>("Reset");
+    button->setSize(NAN, 40);
+    group->addItem(button);
+    group->addItem(makeRectSkin(200, 30, 0));
+    frame();
+    EXPECT_EQ(group->actualWidth(), 210);
+    EXPECT_EQ(group->actualHeight(), 5 + 40 + 30 + 5);
+    EXPECT_EQ(button->actualWidth(), 200);
+}
