@@ -280,14 +280,14 @@ void FlatDarkTheme::stylePickerList(PickerList& pl) {
 void FlatDarkTheme::styleSpinnerList(SpinnerList& s) {
     s.setBackgroundSkin(makeRectSkin(10, 10, palette_.background));
     s.setSelectionOverlaySkin(makeRectSkin(10, 10, palette_.alternate, 0.35));
-    s.setItemRendererSetup([](Control& c) {
+    s.themeItemRendererSetup = [](Control& c) {
         if (auto* r = dynamic_cast<DefaultListItemRenderer*>(&c)) {
             r->horizontalAlign = "center";
             // The overlay marks the selection; rows keep one look.
             for (auto st : {ButtonState::Up, ButtonState::Hover, ButtonState::Down, ButtonState::SelectedUp})
                 r->setSkin(st, makeRectSkin(10, 10, 0, 0));
         }
-    });
+    };
 }
 
 std::shared_ptr<ToggleButton> FlatDarkTheme::makeTab() {

@@ -246,6 +246,7 @@ std::shared_ptr<Control> ListControl::rendererFor(int index) const {
 std::shared_ptr<Control> ListControl::makeRenderer() {
     auto r = factory_ ? factory_() : nullptr;
     if (!r) r = std::make_shared<DefaultListItemRenderer>();
+    if (themeItemRendererSetup) themeItemRendererSetup(*r);
     if (itemRendererSetup) itemRendererSetup(*r);
     ++created_;
     rows_->addChild(r);

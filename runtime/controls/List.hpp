@@ -114,7 +114,8 @@ public:
 
     using RendererFactory = std::function<std::shared_ptr<Control>()>;
     void setItemRendererFactory(RendererFactory f);
-    // Applied to each renderer after it is made (and after the theme).
+    // Applied to each renderer after it is made: the theme's first, then the app's.
+    std::function<void(Control&)> themeItemRendererSetup;
     std::function<void(Control&)> itemRendererSetup;
     void setItemRendererSetup(std::function<void(Control&)> f) {
         itemRendererSetup = std::move(f);

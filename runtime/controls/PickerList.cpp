@@ -6,6 +6,8 @@ namespace rt {
 
 PickerList::PickerList() {
     popUps_ = std::make_shared<VerticalCenteredPopUpContentManager>();
+    // A picker that leaves the stage takes its open list with it.
+    addEventListener(REMOVED_FROM_STAGE, [this](Event&) { closeList(); });
     if (auto* t = Theme::current()) t->stylePickerList(*this);
 }
 

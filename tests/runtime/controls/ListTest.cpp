@@ -238,6 +238,13 @@ TEST_F(ListTest, PickerOpensAPopUpListAndClosesOnChoiceOutsideTapAndBackKey) {
     EXPECT_EQ(closes, 3);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(PopUpManager::numPopUps(), 0);
+
+    // Taken off the stage while open, the picker closes its list.
+    tap(*picker);
+    ASSERT_TRUE(picker->isOpen());
+    picker->removeFromParent();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(PopUpManager::numPopUps(), 0);
 }
 
 TEST_F(ListTest, SpinnerSnapsARowIntoTheMiddleAndSelectsIt) {
