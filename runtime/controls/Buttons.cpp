@@ -10,17 +10,6 @@ namespace rt {
 
 namespace {
 
-// Gives a skin or icon the size asked for: controls and quads are resized, other objects
-// scaled.
-void sizeObject(DisplayObject& o, double w, double h) {
-    if (auto* c = dynamic_cast<Control*>(&o)) c->setSize(w, h);
-    else if (auto* q = dynamic_cast<Quad*>(&o)) q->setSize(w, h);
-    else {
-        o.setWidth(w);
-        o.setHeight(h);
-    }
-}
-
 // The size an object has before anyone stretched it.
 std::pair<double, double> naturalSize(DisplayObject& o) {
     if (auto* c = dynamic_cast<Control*>(&o)) {

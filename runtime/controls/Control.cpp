@@ -3,6 +3,7 @@
 #include <map>
 
 #include "runtime/controls/Theme.hpp"
+#include "runtime/display/Quad.hpp"
 
 namespace rt {
 
@@ -113,6 +114,18 @@ std::shared_ptr<DisplayObject> Control::hitTest(Point local) {
     Rectangle area{(actualW_ - w) / 2, (actualH_ - h) / 2, w, h};
     if ((hitsOwnArea_ || minTouchW_ > 0 || minTouchH_ > 0) && area.contains(local)) return weak_from_this().lock();
     return nullptr;
+}
+
+void sizeObject(DisplayObject& o, double w, double h) {
+    if (auto* c = dynamic_cast<Control*>(&o)) {
+        c->setSize(w, h);
+        c->validate();
+    } else if (auto* q = dynamic_cast<Quad*>(&o)) {
+        q->setSize(w, h);
+    } else {
+        o.setWidth(w);
+        o.setHeight(h);
+    }
 }
 
 namespace {

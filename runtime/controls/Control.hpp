@@ -139,6 +139,10 @@ bool isTouchClaimedByOther(int touchId, const void* self);
 const void* touchClaimOwner(int touchId);
 void releaseTouchClaim(int touchId, const void* owner);
 
+// Gives a skin, icon or overlay the size asked for: controls and quads are resized (and
+// controls validated), other objects scaled.
+void sizeObject(DisplayObject& o, double w, double h);
+
 // The touch with this id among an event's touches, or null.
 inline const Touch* findTouch(const TouchEvent& e, int id) {
     for (auto& t : e.touches())

@@ -80,11 +80,7 @@ void PopUpManager::addPopUp(const std::shared_ptr<DisplayObject>& popUp, bool is
             q->setAlpha(0.5);
             ov = q;
         }
-        if (auto* q = dynamic_cast<Quad*>(ov.get())) q->setSize(stageWidth(), stageHeight());
-        else {
-            ov->setWidth(stageWidth());
-            ov->setHeight(stageHeight());
-        }
+        sizeObject(*ov, stageWidth(), stageHeight());
         e.overlay = ov;
         r->addChild(ov);
     }

@@ -183,10 +183,7 @@ void Scroller::draw() {
     }
     hitArea_->setSize(std::max(1.0, actualWidth()), std::max(1.0, actualHeight()));
     clip_->setSize(std::max(1.0, actualWidth()), std::max(1.0, actualHeight()));
-    if (background_) {
-        if (auto* c = dynamic_cast<Control*>(background_.get())) c->setSize(actualWidth(), actualHeight());
-        else if (auto* q = dynamic_cast<Quad*>(background_.get())) q->setSize(actualWidth(), actualHeight());
-    }
+    if (background_) sizeObject(*background_, actualWidth(), actualHeight());
     vBar_->setColor(scrollBarColor);
     hBar_->setColor(scrollBarColor);
     applyPositions();

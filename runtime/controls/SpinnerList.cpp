@@ -138,9 +138,7 @@ void SpinnerList::draw() {
     }
     if (overlay_ && ih > 0) {
         double y = std::round((actualHeight() - ih) / 2);
-        if (auto* c = dynamic_cast<Control*>(overlay_.get())) c->setSize(actualWidth(), ih), c->validate();
-        else if (auto* q = dynamic_cast<Quad*>(overlay_.get())) q->setSize(actualWidth(), ih);
-        else overlay_->setWidth(actualWidth()), overlay_->setHeight(ih);
+        sizeObject(*overlay_, actualWidth(), ih);
         overlay_->setPosition(0, y);
         setChildIndex(overlay_.get(), numChildren() - 1);
     }
