@@ -1,6 +1,7 @@
 // Small bundles made by the tests: a zip in memory from (name, content) pairs.
 #pragma once
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include <vector>
 
 inline std::vector<std::uint8_t> makeZip(const std::vector<std::pair<std::string, std::string>>& files) {
-    auto path = std::filesystem::path(TUNER_TEST_OUTPUT_DIR) / "anim-fixture.zip";
+    // One file per process: CTest runs the test cases of this suite side by side.
+    auto path = std::filesystem::path(TUNER_TEST_OUTPUT_DIR) /
+                ("anim-fixture-" + std::to_string(::getpid()) + ".zip");
     std::filesystem::create_directories(path.parent_path());
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -22,6 +25,11 @@ inline std::vector<std::uint8_t> makeZip(const std::vector<std::pair<std::string
         zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE);
     }
     zip_close(za);  // writes the archive; the buffers above are still alive here
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(path);
+    return bytes;
 }
