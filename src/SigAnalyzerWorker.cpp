@@ -1,5 +1,6 @@
 #include "SigAnalyzerWorker.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -58,6 +59,18 @@ std::size_t SigAnalyzerWorker::ringPos(std::int64_t sampleN) const {
     return static_cast<std::size_t>(((sampleN % len) + len) % len);
 }
 
+void SigAnalyzerWorker::copyFromRing(std::int64_t fromSampleN, std::vector<double>& out, std::size_t count) const {
+    const std::vector<double>& ring = *m_buf;
+    out.resize(count);
+    std::size_t pos = ringPos(fromSampleN);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t run = std::min(count - done, ring.size() - pos);
+        std::copy_n(ring.begin() + static_cast<std::ptrdiff_t>(pos), run, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += run;
+        pos = 0;
+    }
+}
+
 AnalyzerLevel SigAnalyzerWorker::level(double minVolume) const {
     return AnalyzerLevel{minVolume, med_cv, medVect2.getMed(true), medVect2.getMax(false), _curDB};
 }
@@ -89,19 +102,46 @@ void SigAnalyzerWorker::onMicSampleData(std::span<const float> data, bool downsa
         return;
     }
 
+    // Samples that are not finite count as 0.
+    blockVals.resize(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) blockVals[k] = std::isfinite(data[k]) ? data[k] : 0.0;
+
+    // Runs of samples between envelope entry ends and the ring's wrap, so that the loop
+    // holds no division or call; the sums still run sample by sample in order.
     std::vector<double>& ring = *m_buf;
+    const auto ringLen = static_cast<std::int64_t>(ring.size());
     double blockSum = 0;
-    for (std::int64_t k = 0; k < n; ++k) {
-        const double x = std::isfinite(data[k]) ? data[k] : 0.0;
-        ring[m_writePos] = x;
-        medVect2.addValue(x);
-        if (x * x > _maxAmpl) _maxAmpl = x * x;
-        blockSum += std::abs(x);
-        med_cv += std::abs(x);
-        if (_medCntr >= _medBase) closeEntry(k, n, blockSum, minDB);
-        ++_medCntr;
-        m_writePos = (m_writePos + 1) % BUF_LEN;
+    for (std::int64_t k = 0; k < n;) {
+        // Samples up to and including the one whose count reaches _medBase.
+        const std::int64_t toClose = std::max(0, _medBase - _medCntr) + 1;
+        const std::int64_t len = std::min({n - k, toClose, ringLen - static_cast<std::int64_t>(m_writePos)});
+        const double* src = blockVals.data() + k;
+        double* dst = ring.data() + m_writePos;
+        double maxAmpl = _maxAmpl, medCv = med_cv;
+        for (std::int64_t j = 0; j < len; ++j) {
+            const double x = src[j];
+            dst[j] = x;
+            if (x * x > maxAmpl) maxAmpl = x * x;
+            blockSum += std::abs(x);
+            medCv += std::abs(x);
+        }
+        _maxAmpl = maxAmpl;
+        med_cv = medCv;
+        if (len == toClose) {
+            // The entry ends on this run's last sample, before the write position passes it.
+            _medCntr += static_cast<int>(len - 1);
+            m_writePos += static_cast<std::size_t>(len - 1);
+            closeEntry(k + len - 1, n, blockSum, minDB);
+            ++_medCntr;
+            ++m_writePos;
+        } else {
+            _medCntr += static_cast<int>(len);
+            m_writePos += static_cast<std::size_t>(len);
+        }
+        if (static_cast<std::int64_t>(m_writePos) == ringLen) m_writePos = 0;
+        k += len;
     }
+    medVect2.addValues(blockVals);
 
     _curDB = PeachDetector::amplitudeToDB(_medVect.getMax(true));
     send(level(minVolume));
@@ -113,9 +153,8 @@ void SigAnalyzerWorker::onMicSampleData(std::span<const float> data, bool downsa
         _lastSampleN - _lastFoundFreqN < kHold) {
         _lastChPos = _lastSampleN;
         // The newest 8,192 samples followed by the ring's oldest content.
-        std::vector<double> window(kTrackWindow);
-        for (int j = 0; j < kTrackWindow; ++j) window[j] = ring[ringPos(_lastSampleN - kTrackEvery + j)];
-        const double f = _amdf.find(window, refFr, kAmdfLags);
+        copyFromRing(_lastSampleN - kTrackEvery, trackWindow, kTrackWindow);
+        const double f = _amdf.find(trackWindow, refFr, kAmdfLags);
         // A reference above the search range gives 0 Hz: that is no measured pitch.
         if (std::isfinite(f) && f > 0) {
             auto res = std::make_shared<PeachRes>(nullptr, PeachVO(static_cast<int>(SAMPLE_RATE / f), f, 1), 1.0);
@@ -145,9 +184,7 @@ void SigAnalyzerWorker::closeEntry(std::int64_t k, std::int64_t n, double blockS
         if (!SAConstants::DOWNSAMPLE) {
             estimate = PeachDetector::findPeachEnh(sig, static_cast<int>(SAMPLE_RATE));
         } else {
-            const std::vector<double>& ring = *m_buf;
-            const auto newest = static_cast<std::int64_t>(m_writePos);
-            for (unsigned j = 0; j < N; ++j) tmpDownVect[j] = ring[ringPos(newest - N + j)];
+            copyFromRing(static_cast<std::int64_t>(m_writePos) - N, tmpDownVect, N);
             std::vector<double> decimated = _ds.downsample(tmpDownVect);
             estimate = PeachDetector::findPeachEnch2(decimated, 0, static_cast<int>(SAMPLE_RATE / 2), _maxAmpl);
         }

@@ -63,6 +63,8 @@ private:
     void closeEntry(std::int64_t k, std::int64_t n, double blockSum, double minDB);
     AnalyzerLevel level(double minVolume) const;
     std::size_t ringPos(std::int64_t sampleN) const;
+    // count samples of the ring from sample number fromSampleN on, wrapping at its end.
+    void copyFromRing(std::int64_t fromSampleN, std::vector<double>& out, std::size_t count) const;
 
     std::shared_ptr<const std::vector<double>> m_freq;
     std::size_t m_writePos = 0;
@@ -84,4 +86,6 @@ private:
     double _curDB = 0;
     CycleVector medVect2{512};
     std::vector<float> bytesBlock;
+    std::vector<double> blockVals;    // the current block, non-finite samples as 0
+    std::vector<double> trackWindow;  // reused by every tracking step
 };

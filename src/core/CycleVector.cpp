@@ -18,29 +18,36 @@ int CycleVector::slot(int pos) const {
     return static_cast<int>(s < 0 ? s + _n : s);
 }
 
-void CycleVector::addValue(double val, std::int64_t index) {
-    if (_n == 0) return;
-    _vector[_lastPos] = val;
-    _vectorIndx[_lastPos] = index;
-    _lastPos = (_lastPos + 1) % _n;
-    ++_valCntr;
-    if (_valCntr > _n) _sIndex = static_cast<int>((_valCntr - _n) % _n);
+void CycleVector::addValues(std::span<const double> values) {
+    if (_n == 0 || values.empty()) return;
+    // Values that the newest maxSize() would overwrite are only counted.
+    const auto skipped = static_cast<std::int64_t>(values.size() > static_cast<std::size_t>(_n) ? values.size() - _n : 0);
+    _lastPos = static_cast<int>((_lastPos + skipped) % _n);
+    _valCntr += skipped;
+    for (std::size_t k = static_cast<std::size_t>(skipped); k < values.size(); ++k) {
+        _vector[_lastPos] = values[k];
+        _vectorIndx[_lastPos] = -1;
+        if (++_lastPos == _n) _lastPos = 0;
+    }
+    _valCntr += static_cast<std::int64_t>(values.size()) - skipped;
+    if (_valCntr > _n) _sIndex = _lastPos;
 }
 
 double CycleVector::getMax(bool abs) const {
     double best = 0;
-    for (int p = 0; p < currSize(); ++p) {
-        const double v = abs ? std::abs(getValue(p)) : getValue(p);
+    forEachOldestFirst([&](double x) {
+        const double v = abs ? std::abs(x) : x;
         if (v > best) best = v;
-    }
+    });
     return best;
 }
 
 double CycleVector::getMed(bool abs) const {
     const int size = currSize();
     if (size == 0) return 0;
+    // Oldest first, as the sum has always been taken.
     double sum = 0;
-    for (int p = 0; p < size; ++p) sum += abs ? std::abs(getValue(p)) : getValue(p);
+    forEachOldestFirst([&](double x) { sum += abs ? std::abs(x) : x; });
     return sum / size;
 }
 

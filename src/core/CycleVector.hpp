@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,18 @@ class CycleVector {
 public:
     explicit CycleVector(int size = 0);
 
-    void addValue(double val, std::int64_t index = -1);
+    // Inline: the analyzer stores values at audio rate.
+    void addValue(double val, std::int64_t index = -1) {
+        if (_n == 0) return;
+        _vector[_lastPos] = val;
+        _vectorIndx[_lastPos] = index;
+        if (++_lastPos == _n) _lastPos = 0;
+        ++_valCntr;
+        // Once full, the oldest value sits where the next one goes.
+        if (_valCntr > _n) _sIndex = _lastPos;
+    }
+    // The same as addValue(v) for every value in order: only the last maxSize() are kept.
+    void addValues(std::span<const double> values);
     // A position beyond the current size wraps around the ring.
     double getValue(int pos) const { return _vector[slot(pos)]; }
     std::int64_t getIndex(int pos) const { return _vectorIndx[slot(pos)]; }
@@ -30,6 +42,15 @@ public:
 
 private:
     int slot(int pos) const;
+    // Calls f(value) for every value from the oldest to the newest.
+    template <class F>
+    void forEachOldestFirst(F&& f) const {
+        const int size = currSize();
+        const int first = size < _n ? 0 : _sIndex;
+        const int tail = size < _n - first ? size : _n - first;
+        for (int s = first; s < first + tail; ++s) f(_vector[s]);
+        for (int s = 0; s < size - tail; ++s) f(_vector[s]);
+    }
 
     int _n = 0;
     int _lastPos = 0;

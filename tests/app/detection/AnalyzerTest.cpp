@@ -387,6 +387,30 @@ TEST(CycleVector, RingOrderAndMaxima) {
     EXPECT_DOUBLE_EQ(neg.getMed(true), 4.0 / 3);
 }
 
+// Adding a run at once keeps the ring as adding its values one by one would: runs shorter
+// than the ring, ones that fill it exactly, and ones that overwrite it more than once.
+TEST(CycleVector, AddValuesMatchesOneByOne) {
+    for (const std::vector<int>& runs : std::vector<std::vector<int>>{{0, 1, 2}, {3, 1, 4}, {5}, {2, 9, 1}, {4, 4, 13}}) {
+        CycleVector bulk(4), replay(4);
+        double next = 0.5;
+        for (int len : runs) {
+            std::vector<double> run;
+            for (int i = 0; i < len; ++i) run.push_back(next += (i % 3 == 1 ? -2.75 : 1.25));
+            bulk.addValues(run);
+            for (double x : run) replay.addValue(x);
+        }
+        const std::string what = ::testing::PrintToString(runs);
+        EXPECT_EQ(bulk.getSnapShot(), replay.getSnapShot()) << what;
+        EXPECT_EQ(bulk.toString(), replay.toString()) << what;
+        EXPECT_EQ(bulk.getMed(true), replay.getMed(true)) << what;
+        EXPECT_EQ(bulk.getMax(false), replay.getMax(false)) << what;
+        if (replay.currSize() > 0) EXPECT_EQ(bulk.getMaxPos(true), replay.getMaxPos(true)) << what;
+        bulk.addValue(42);
+        replay.addValue(42);
+        EXPECT_EQ(bulk.getSnapShot(), replay.getSnapShot()) << what << " then one more";
+    }
+}
+
 TEST(ZeroCross, CountsSignChanges) {
     std::vector<double> alt(10);
     for (int i = 0; i < 10; ++i) alt[i] = i % 2 ? -1 : 1;
