@@ -141,7 +141,9 @@ Point DisplayObject::globalToLocal(Point global) const { return toTop(this).inve
 
 bool DisplayObject::hitsMask(Point local) const {
     if (!mask_) return true;
-    return mask_->getBounds(this).contains(local);
+    // Placed as the renderer places it: in the tree by its own parents, otherwise in
+    // this object's space by the mask's own transform.
+    return maskToTarget(Matrix{}).transformRect(mask_->getBounds(mask_.get())).contains(local);
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTest(Point local) {

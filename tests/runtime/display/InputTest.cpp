@@ -63,6 +63,16 @@ TEST(Touch, HitTestingHonoursOrderVisibilityTouchabilityAndMasks) {
     under->setMask(std::make_shared<Quad>(20, 20));
     EXPECT_EQ(st.hitTestStage({10, 10}), under);
     EXPECT_EQ(st.hitTestStage({30, 30}), nullptr);
+
+    // A mask without a parent sits in the masked object's own space, wherever that
+    // object is on the stage.
+    under->setPosition(40, 40);
+    auto mask = std::make_shared<Quad>(20, 20);
+    mask->setPosition(5, 5);
+    under->setMask(mask);
+    EXPECT_EQ(st.hitTestStage({50, 50}), under);
+    EXPECT_EQ(st.hitTestStage({42, 42}), nullptr);
+    EXPECT_EQ(st.hitTestStage({70, 70}), nullptr);
 }
 
 TEST(Touch, SecondFingerMakesTheFirstStationaryAndHoverLeavesTheOldTarget) {
