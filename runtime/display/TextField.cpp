@@ -118,6 +118,8 @@ PangoLayout* TextField::layout() const {
     pango_font_description_free(fd);
     PangoAttrList* attrs = pango_attr_list_new();
     if (format_.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (format_.letterSpacing != 0 && std::isfinite(format_.letterSpacing))
+        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(format_.letterSpacing * PANGO_SCALE)));
     pango_layout_set_attributes(layout_, attrs);
     pango_attr_list_unref(attrs);
     pango_layout_set_spacing(layout_, int(format_.leading * PANGO_SCALE));

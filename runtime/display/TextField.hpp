@@ -28,6 +28,8 @@ struct TextFormat {
     std::string verticalAlign = "top";
     // Extra space between lines, in pixels.
     double leading = 0;
+    // Extra space between letters, in pixels (negative tightens).
+    double letterSpacing = 0;
     bool operator==(const TextFormat&) const = default;
 };
 

@@ -75,3 +75,12 @@ TEST(Text, AlignmentAndSymbolFallbackDrawInk) {
     EXPECT_NEAR(centre.first, 95, 10);
     EXPECT_GT(right.first, 180);
 }
+
+TEST(Text, LetterSpacingChangesTheTextWidthByOneStepPerLetter) {
+    auto f = fmt(20);
+    TextField plain(400, 40, "Standard", f);
+    f.letterSpacing = -1;
+    TextField tight(400, 40, "Standard", f);
+    // Pango adds the spacing after each of the eight letters.
+    EXPECT_NEAR(plain.textWidth() - tight.textWidth(), 8, 1.5);
+}
