@@ -161,6 +161,29 @@ TEST(AmdfRefinement, WorkedExamples) {
     EXPECT_LT(f, 441);  // the vertex lies slightly above lag 100
 }
 
+// The sums are exactly the plain sum over i in increasing order, lag by lag, for lag counts
+// around the passes the sums are taken in and for lags near and beyond the window's end.
+TEST(AmdfRefinement, SumsAreThePlainOrderedSums) {
+    std::vector<double> window = sig::sines(1000, {{97.3, 1}, {410.1, 0.3}, {3301, 0.05}});
+    const int len = static_cast<int>(window.size());
+    struct Case {
+        int gap, start;
+    };
+    for (const Case c : {Case{1, 0}, {7, 21}, {8, 21}, {9, 21}, {30, 386}, {17, len - 12}, {5, len + 3}}) {
+        const AmdfResult d = Amdf::amdf(window, c.gap, c.start);
+        ASSERT_EQ(d.vect.size(), static_cast<std::size_t>(c.gap));
+        double total = 0;
+        for (int g = 0; g < c.gap; ++g) {
+            const int lag = c.start + g;
+            double plain = 0;
+            for (int i = 0; i <= len - 2 - lag; ++i) plain += std::abs(window[i] - window[i + lag]);
+            EXPECT_EQ(d.vect[g], plain) << "gap " << c.gap << " lag " << lag;
+            total += plain;
+        }
+        EXPECT_EQ(d.med, total / c.gap) << "gap " << c.gap;
+    }
+}
+
 TEST(AmdfRefinement, MinimumAtAnEdgeSkipsTheVertex) {
     const Amdf amdf(44100);
     const auto period100 = sig::sines(16384, {{441, 1}});

@@ -1,5 +1,6 @@
 #include "core/utils/algs/Amdf.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/utils/algs/PeachDetector.hpp"
@@ -9,14 +10,33 @@ AmdfResult Amdf::amdf(std::span<const double> ampl, int gap, int startI) {
     if (gap <= 0) return res;
     res.vect.assign(gap, 0.0);
     const long long len = static_cast<long long>(ampl.size());
-    double total = 0;
-    for (int g = 0; g < gap; ++g) {
-        const long long lag = startI + g;
-        double d = 0;
-        for (long long i = 0; i <= len - 2 - lag; ++i) d += std::abs(ampl[i] - ampl[i + lag]);
-        res.vect[g] = d;
-        total += d;
+    const double* a = ampl.data();
+    // kLanes lags per pass over the signal, each in its own accumulator, so that the sums
+    // do not wait on each other; every lag's sum still runs over i in increasing order.
+    constexpr int kLanes = 8;
+    for (int g0 = 0; g0 < gap; g0 += kLanes) {
+        const int lanes = std::min(kLanes, gap - g0);
+        const long long lag0 = static_cast<long long>(startI) + g0;
+        double acc[kLanes] = {};
+        // Indices every lag of the pass has: i <= len - 2 - (largest lag).
+        const long long common = std::max(-1LL, len - 2 - (lag0 + lanes - 1));
+        if (lanes == kLanes) {
+            for (long long i = 0; i <= common; ++i) {
+                const double ai = a[i];
+                const double* b = a + i + lag0;
+                for (int l = 0; l < kLanes; ++l) acc[l] += std::abs(ai - b[l]);
+            }
+        } else {
+            for (long long i = 0; i <= common; ++i)
+                for (int l = 0; l < lanes; ++l) acc[l] += std::abs(a[i] - a[i + lag0 + l]);
+        }
+        // The shorter lags go on a little further.
+        for (int l = 0; l < lanes; ++l)
+            for (long long i = common + 1; i <= len - 2 - (lag0 + l); ++i) acc[l] += std::abs(a[i] - a[i + lag0 + l]);
+        for (int l = 0; l < lanes; ++l) res.vect[g0 + l] = acc[l];
     }
+    double total = 0;
+    for (double d : res.vect) total += d;
     res.med = total / gap;
     return res;
 }
