@@ -1,11 +1,10 @@
 // In-place radix-2 decimation-in-frequency FFT over separate real and imaginary arrays.
-// The cells and bit-reversal targets are prepared by init, so run allocates nothing.
+// The work arrays, bit-reversal targets and every stage's twiddle factors are prepared
+// by init, so run allocates nothing and computes no trigonometry.
 #pragma once
 
 #include <span>
 #include <vector>
-
-#include "core/FFTElement.hpp"
 
 class FFT2 {
 public:
@@ -23,5 +22,8 @@ private:
     unsigned m_logN = 0;
     unsigned m_N = 0;
     double m_invN = 0;
-    std::vector<FFTElement> m_X;
+    std::vector<double> m_re, m_im;
+    std::vector<unsigned> m_revTgt;  // output index of each cell: its index with the bits reversed
+    // Twiddle factors of every stage, stage after stage, [0] forward and [1] inverse.
+    std::vector<double> m_twRe[2], m_twIm[2];
 };
