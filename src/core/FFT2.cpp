@@ -3,6 +3,24 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace {
+// One group's butterflies. The halves and the factors never overlap, which lets the
+// compiler run several butterflies at once; each is computed as before.
+void butterflies(double* __restrict topRe, double* __restrict topIm, double* __restrict botRe,
+                 double* __restrict botIm, const double* __restrict twRe, const double* __restrict twIm,
+                 unsigned half) {
+    for (unsigned h = 0; h < half; ++h) {
+        const double tRe = topRe[h], tIm = topIm[h];
+        const double bRe = botRe[h], bIm = botIm[h];
+        topRe[h] = tRe + bRe;
+        topIm[h] = tIm + bIm;
+        const double dRe = tRe - bRe, dIm = tIm - bIm;
+        botRe[h] = dRe * twRe[h] - dIm * twIm[h];
+        botIm[h] = dRe * twIm[h] + dIm * twRe[h];
+    }
+}
+}  // namespace
+
 void FFT2::init(unsigned logN) {
     m_logN = logN;
     m_N = 1u << logN;
@@ -61,21 +79,8 @@ void FFT2::run(std::span<double> xRe, std::span<double> xIm, bool inverse) {
     for (unsigned stage = 0; stage < m_logN; ++stage) {
         const unsigned group = m_N >> stage;
         const unsigned half = group >> 1;
-        for (unsigned start = 0; start < m_N; start += group) {
-            double* topRe = re + start;
-            double* topIm = im + start;
-            double* botRe = topRe + half;
-            double* botIm = topIm + half;
-            for (unsigned h = 0; h < half; ++h) {
-                const double tRe = topRe[h], tIm = topIm[h];
-                const double bRe = botRe[h], bIm = botIm[h];
-                topRe[h] = tRe + bRe;
-                topIm[h] = tIm + bIm;
-                const double dRe = tRe - bRe, dIm = tIm - bIm;
-                botRe[h] = dRe * twRe[h] - dIm * twIm[h];
-                botIm[h] = dRe * twIm[h] + dIm * twRe[h];
-            }
-        }
+        for (unsigned start = 0; start < m_N; start += group)
+            butterflies(re + start, im + start, re + start + half, im + start + half, twRe, twIm, half);
         twRe += half;
         twIm += half;
     }
