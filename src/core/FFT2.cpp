@@ -85,8 +85,9 @@ void FFT2::run(std::span<double> xRe, std::span<double> xIm, bool inverse) {
         twIm += half;
     }
 
-    for (unsigned k = 0; k < m_N; ++k) {
-        xRe[m_revTgt[k]] = re[k];
-        xIm[m_revTgt[k]] = im[k];
-    }
+    // Bit reversal is its own inverse: gathering into order writes each array straight
+    // through instead of scattering stores over it.
+    const unsigned* rev = m_revTgt.data();
+    for (unsigned k = 0; k < m_N; ++k) xRe[k] = re[rev[k]];
+    for (unsigned k = 0; k < m_N; ++k) xIm[k] = im[rev[k]];
 }
