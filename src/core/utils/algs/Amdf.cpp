@@ -5,35 +5,52 @@
 
 #include "core/utils/algs/PeachDetector.hpp"
 
+namespace {
+
+// The sums of the lags lag0 .. lag0 + L - 1 in one pass over the signal, each in its own
+// accumulator, so that the sums do not wait on each other; every lag's sum still runs
+// over i in increasing order, as the plain loop adds it.
+template <int L>
+void lagPass(const double* a, long long len, long long lag0, double* out) {
+    double acc[L] = {};
+    // Indices every lag of the pass has: i <= len - 2 - (largest lag).
+    const long long common = std::max(-1LL, len - 2 - (lag0 + L - 1));
+    for (long long i = 0; i <= common; ++i) {
+        const double ai = a[i];
+        const double* b = a + i + lag0;
+        for (int l = 0; l < L; ++l) acc[l] += std::abs(ai - b[l]);
+    }
+    // The shorter lags go on a little further.
+    for (int l = 0; l < L; ++l)
+        for (long long i = common + 1; i <= len - 2 - (lag0 + l); ++i) acc[l] += std::abs(a[i] - a[i + lag0 + l]);
+    for (int l = 0; l < L; ++l) out[l] = acc[l];
+}
+
+}  // namespace
+
 AmdfResult Amdf::amdf(std::span<const double> ampl, int gap, int startI) {
     AmdfResult res;
     if (gap <= 0) return res;
     res.vect.assign(gap, 0.0);
     const long long len = static_cast<long long>(ampl.size());
     const double* a = ampl.data();
-    // kLanes lags per pass over the signal, each in its own accumulator, so that the sums
-    // do not wait on each other; every lag's sum still runs over i in increasing order.
-    constexpr int kLanes = 8;
-    for (int g0 = 0; g0 < gap; g0 += kLanes) {
-        const int lanes = std::min(kLanes, gap - g0);
-        const long long lag0 = static_cast<long long>(startI) + g0;
-        double acc[kLanes] = {};
-        // Indices every lag of the pass has: i <= len - 2 - (largest lag).
-        const long long common = std::max(-1LL, len - 2 - (lag0 + lanes - 1));
-        if (lanes == kLanes) {
-            for (long long i = 0; i <= common; ++i) {
-                const double ai = a[i];
-                const double* b = a + i + lag0;
-                for (int l = 0; l < kLanes; ++l) acc[l] += std::abs(ai - b[l]);
-            }
+    for (int g = 0; g < gap;) {
+        const long long lag = static_cast<long long>(startI) + g;
+        double* out = res.vect.data() + g;
+        const int left = gap - g;
+        if (left >= 16) {
+            lagPass<16>(a, len, lag, out);
+            g += 16;
+        } else if (left >= 8) {
+            lagPass<8>(a, len, lag, out);
+            g += 8;
+        } else if (left >= 4) {
+            lagPass<4>(a, len, lag, out);
+            g += 4;
         } else {
-            for (long long i = 0; i <= common; ++i)
-                for (int l = 0; l < lanes; ++l) acc[l] += std::abs(a[i] - a[i + lag0 + l]);
+            lagPass<1>(a, len, lag, out);
+            g += 1;
         }
-        // The shorter lags go on a little further.
-        for (int l = 0; l < lanes; ++l)
-            for (long long i = common + 1; i <= len - 2 - (lag0 + l); ++i) acc[l] += std::abs(a[i] - a[i + lag0 + l]);
-        for (int l = 0; l < lanes; ++l) res.vect[g0 + l] = acc[l];
     }
     double total = 0;
     for (double d : res.vect) total += d;
