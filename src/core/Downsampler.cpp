@@ -1,5 +1,6 @@
 #include "core/Downsampler.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FirFilter.hpp"
@@ -20,8 +21,10 @@ std::vector<double> Downsampler::downsample(std::span<const double> bufferNewSam
         out.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const auto s = static_cast<std::size_t>(std::floor(r * i + 0.5));
+            const double* x = buffer.data() + s;
+            const std::size_t taps = std::min(k, buffer.size() - s);
             double acc = 0;
-            for (std::size_t j = 0; j < k && s + j < buffer.size(); ++j) acc += buffer[s + j] * filter[j];
+            for (std::size_t j = 0; j < taps; ++j) acc += x[j] * filter[j];
             out[i] = acc;
         }
     }
