@@ -31,10 +31,12 @@ std::vector<double> CountingSort::sort(std::span<const double> arr) {
         if (!(k >= 0)) return 0;
         return k > top ? top : static_cast<int>(k);
     };
+    _keys.resize(arr.size());
+    for (std::size_t i = 0; i < arr.size(); ++i) _keys[i] = key(arr[i]);
     _counts.assign(_dataSize, 0);
-    for (double v : arr) ++_counts[key(v)];
+    for (int b : _keys) ++_counts[b];
     for (int b = 1; b < _dataSize; ++b) _counts[b] += _counts[b - 1];
     std::vector<double> out(arr.size());
-    for (std::size_t i = arr.size(); i-- > 0;) out[--_counts[key(arr[i])]] = arr[i];
+    for (std::size_t i = arr.size(); i-- > 0;) out[--_counts[_keys[i]]] = arr[i];
     return out;
 }

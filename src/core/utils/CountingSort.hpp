@@ -19,4 +19,5 @@ public:
 private:
     int _dataSize;
     std::vector<int> _counts;
+    std::vector<int> _keys;  // each value's bucket, computed once per sort
 };
