@@ -23,7 +23,7 @@ for f in "${fonts[@]}"; do
 done
 command -v fluidsynth >/dev/null || { echo "fluidsynth is not installed" >&2; exit 1; }
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUNER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target bench_detection >/dev/null
 bench=$build/bench/detection/bench_detection
 
