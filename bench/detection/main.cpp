@@ -269,8 +269,12 @@ int main(int argc, char** argv) {
                         if (r.freq > 0) s->absErrWeighted.push_back(std::abs(cents(r.freq, p.truth.weighted)));
                         if (std::abs(c) > 50) ++s->gross, ++gross;
                         if (isOctaveError(c)) ++s->octave;
-                        if (seen.size() < 120)
-                            seen += " " + fmt("%+.0f", c) + "@" + fmt("%.0f", (r.timeSec - p.attack) * 1000);
+                        if (seen.size() < 120) {
+                            seen += ' ';
+                            seen += fmt("%+.0f", c);
+                            seen += '@';
+                            seen += fmt("%.0f", (r.timeSec - p.attack) * 1000);
+                        }
                     }
                     s->results += n;
                     if (n == 0) ++s->silentPlucks;
