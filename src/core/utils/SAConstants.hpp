@@ -7,10 +7,12 @@
 class SAConstants {
 public:
     // The lowest frequency the coarse estimate looks at. One constant so that both
-    // MIN_FREQ and changeDownsample move together when the floor is tuned. A0: a semitone
-    // below the lowest shipped string (the bass's Low B, B0) at the lowest reference
-    // pitch of 415 Hz, so every string of every tuning is within reach.
-    static constexpr double FREQ_FLOOR = 27.5;
+    // MIN_FREQ and changeDownsample move together when the floor is tuned. F#0: a fourth
+    // below the lowest shipped string (the bass's Low B, B0). An onset's window still
+    // holds older ring content, so B0's peak smears down to bin 5 (26.9 Hz) of the coarse
+    // transform; with the floor at A0 that bin was cut off and most B0 plucks gave no
+    // pitch at all.
+    static constexpr double FREQ_FLOOR = 23.12;
 
     inline static double SAMPLE_RATE = 44100;
     inline static bool DOWNSAMPLE = false;

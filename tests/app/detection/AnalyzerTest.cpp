@@ -21,6 +21,7 @@
 #include "model/InstrumentBanjo4.hpp"
 #include "model/InstrumentBassGuitar4.hpp"
 #include "model/InstrumentGuitar6.hpp"
+#include "runtime/media/WavDecoder.hpp"
 #if TUNER_HAVE_STORAGE
 #include "runtime/storage/Amf3.hpp"
 #endif
@@ -327,6 +328,22 @@ TEST_F(AnalyzerFixture, LowStringsAreDetected) {
                 EXPECT_EQ(NoteDict::instance().getNoteNamePath(n->note()), s.note);
             }
         }
+    }
+}
+
+// A sampled B0 whose spectrum at the onset peaks just below 27.5 Hz: the window still holds
+// older ring content, which smears the 30.9 Hz partial down to bin 5 of the coarse
+// transform. The floor must leave that bin in reach.
+TEST_F(AnalyzerFixture, SampledLowBIsDetectedOnBothPaths) {
+    const auto wav = rt::readWavFile(std::string(TUNER_SOURCE_DIR) + "/tests/fixtures/bass-b0-pluck.wav");
+    ASSERT_TRUE(wav.error.empty()) << wav.error;
+    const auto mono = rt::toMono44100(wav.audio);
+    for (bool bass : {false, true}) {
+        const auto run = AnalysisRun::analyze(mono, {2048, 20, bass});
+        ASSERT_FALSE(run.pitches.empty()) << (bass ? "bass" : "plain");
+        const auto n = NoteDetector::findNote(run.pitches[0].freq);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(NoteDict::instance().getNoteNamePath(n->note()), "B0");
     }
 }
 
