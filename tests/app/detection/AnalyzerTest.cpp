@@ -421,7 +421,9 @@ TEST(CycleVector, AddValuesMatchesOneByOne) {
         EXPECT_EQ(bulk.toString(), replay.toString()) << what;
         EXPECT_EQ(bulk.getMed(true), replay.getMed(true)) << what;
         EXPECT_EQ(bulk.getMax(false), replay.getMax(false)) << what;
-        if (replay.currSize() > 0) EXPECT_EQ(bulk.getMaxPos(true), replay.getMaxPos(true)) << what;
+        if (replay.currSize() > 0) {
+            EXPECT_EQ(bulk.getMaxPos(true), replay.getMaxPos(true)) << what;
+        }
         bulk.addValue(42);
         replay.addValue(42);
         EXPECT_EQ(bulk.getSnapShot(), replay.getSnapShot()) << what << " then one more";
