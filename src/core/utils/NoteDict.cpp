@@ -106,7 +106,7 @@ NoteLetterNum NoteDict::getNoteLetterNum(const Note& note, bool bb, bool /*octav
             res.accidental = niceSharp ? "\u266F" : "#";
     } else {
         res.letters = n;
-        res.accidental = " ";
+        res.accidental.assign(1, ' ');  // not = " ": GCC 12 warns falsely at -O3
     }
     return res;
 }
