@@ -102,6 +102,10 @@ TEST(Amf3, EncodesAndDecodesPublishedLayouts) {
               {0x0A, 0x01, 0x04, 0x03, 0x04, 0x04}})},
         // The same object twice: the second is object reference 1 (the array is 0).
         {"object reference", arr({shared, shared}), {0x09, 0x05, 0x01, 0x0A, 0x0B, 0x01, 0x01, 0x0A, 0x02}},
+        // A date takes an object slot: the object after it is 2.
+        {"date slot",
+         arr({Value(rt::Date{0}), shared, shared}),
+         {0x09, 0x07, 0x01, 0x08, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x0B, 0x01, 0x01, 0x0A, 0x04}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +163,64 @@ TEST(Amf3, DecodesTypesTheEncoderNeverWrites) {
         EXPECT_EQ(r.consumed, c.bytes.size());
         EXPECT_TRUE(r.value.deepEquals(c.expected));  // strict on int versus double
     }
+}
+
+// The three reference tables (strings, objects, traits) count separately; the empty string
+// is never in the string table; a container is in the object table while its items are read.
+TEST(Amf3, ReferenceTablesCountSeparately) {
+    const Bytes graph = {
+        0x09, 0x0D, 0x01,                          // array of 6: object 0
+        0x0A, 0x0B, 0x01, 0x03, 'a', 0x06, 0x00, 0x01,  // {a: "a"}: object 1, traits 0, "a" is string 0
+        0x0A, 0x02,                                // object 1 again
+        0x06, 0x00,                                // string 0
+        0x0A, 0x01, 0x03, 'b', 0x06, 0x01, 0x01,   // traits 0 again: {b: ""}; "" takes no slot
+        0x06, 0x02,                                // string 1 is "b", not ""
+        0x09, 0x00,                                // the array itself, still being read
+    };
+    auto r = decode(graph);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.consumed, graph.size());
+    const auto& d = r.value.asArray()->dense;
+    ASSERT_EQ(d.size(), 6u);
+    EXPECT_TRUE(d[0].deepEquals(obj({{"a", "a"}})));
+    EXPECT_TRUE(d[1].sameRef(d[0]));
+    EXPECT_EQ(d[2], Value("a"));
+    EXPECT_TRUE(d[3].deepEquals(obj({{"b", ""}})));
+    EXPECT_EQ(d[4], Value("b"));
+    EXPECT_TRUE(d[5].sameRef(r.value));
+    rt::releaseValueGraph(r.value);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Value expected;
+    } cases[] = {
+        // A 4-byte U29 that a writer spelled long.
+        {"long-form U29", {0x06, 0x80, 0x80, 0x80, 0x03, 'x'}, Value("x")},
+        {"date reference",
+         {0x09, 0x05, 0x01, 0x08, 0x01, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0x08, 0x02},
+         arr({Value(rt::Date{1.5}), Value(rt::Date{1.5})})},
+        {"byte array reference", {0x09, 0x05, 0x01, 0x0C, 0x03, 0x07, 0x0C, 0x02}, arr({bytesValue({7}), bytesValue({7})})},
+        {"vector reference",
+         {0x09, 0x05, 0x01, 0x0D, 0x03, 0x01, 0, 0, 0, 9, 0x0D, 0x02},
+         arr({arr({9}), arr({9})})},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cr = decode(c.bytes);
+        ASSERT_TRUE(cr.ok) << cr.error;
+        EXPECT_EQ(cr.consumed, c.bytes.size());
+        EXPECT_TRUE(cr.value.deepEquals(c.expected));
+    }
+
+    // A dictionary that holds itself, and our encoder's side: "" is sent inline each time
+    // and the strings after it keep their indices.
+    auto dr = decode({0x11, 0x03, 0x00, 0x06, 0x03, 'k', 0x11, 0x00});
+    ASSERT_TRUE(dr.ok) << dr.error;
+    EXPECT_TRUE(dr.value.asDictionary()->find(Value("k"))->sameRef(dr.value));
+    rt::releaseValueGraph(dr.value);
+    EXPECT_EQ(hex(rt::amf3Encode(arr({"", "c", "", "c"}))),
+              hex({0x09, 0x09, 0x01, 0x06, 0x01, 0x06, 0x03, 'c', 0x06, 0x01, 0x06, 0x00}));
 }
 
 TEST(Amf3, RoundTripsAGraphWithSharedContainersAndCycles) {
