@@ -204,6 +204,8 @@ private:
             return true;
         }
         objects_.emplace(v.refPtr(), objectCount_++);
+        // A byte array holds no values, so it is no level for the decoder either.
+        if (marker == kByteArray) return byteArray(*v.asByteArray());
         if (++depth_ > maxDepth_) return fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
         bool ok = false;
         switch (marker) {
@@ -213,11 +215,8 @@ private:
             case kObject:
                 ok = object(*v.asObject());
                 break;
-            case kDictionary:
-                ok = dictionary(*v.asDictionary());
-                break;
             default:
-                ok = byteArray(*v.asByteArray());
+                ok = dictionary(*v.asDictionary());
                 break;
         }
         --depth_;
@@ -666,6 +665,8 @@ private:
         if (!byte(fixed)) return false;
         std::size_t width = marker == kVectorDouble ? 8 : 4;
         if (!fits(n, width, "vector")) return false;
+        // A level, as the array it becomes is one when written back.
+        if (!enter()) return false;
         auto a = std::make_shared<ArrayData>();
         a->dense.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -680,6 +681,7 @@ private:
         }
         out = Value(std::move(a));
         objects_.push_back(out);
+        --depth_;
         return true;
     }
 

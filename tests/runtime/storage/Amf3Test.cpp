@@ -396,6 +396,38 @@ TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
     EXPECT_TRUE(back.value.deepEquals(deep));
 }
 
+// At the deepest level the decoder reads, what it accepts writes back: a byte array holds
+// no values and is no level, a vector becomes an array and is one.
+TEST(Amf3, DepthLimitAgreesBetweenDecoderAndEncoder) {
+    struct Case {
+        const char* name;
+        Bytes innermost;
+        bool readable;
+    } cases[] = {
+        {"byte array", {0x0C, 0x03, 0x2A}, true},
+        {"int vector", {0x0D, 0x03, 0x00, 0, 0, 0, 1}, false},
+        {"double vector", {0x0F, 0x01, 0x00}, false},
+        {"object vector", {0x10, 0x01, 0x00, 0x01}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b;
+        for (int i = 0; i < 256; ++i) b.insert(b.end(), {0x09, 0x03, 0x01});
+        b.insert(b.end(), c.innermost.begin(), c.innermost.end());
+        auto r = decode(b);
+        ASSERT_EQ(r.ok, c.readable) << r.error;
+        if (!r.ok) {
+            EXPECT_NE(r.error.find("deeper than 256"), std::string::npos) << r.error;
+            continue;
+        }
+        auto enc = rt::amf3EncodeChecked(r.value);
+        ASSERT_TRUE(enc.ok) << enc.error;
+        auto back = decode(enc.bytes);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_TRUE(back.value.deepEquals(r.value));
+    }
+}
+
 TEST(Amf3, ReleasingACyclicGraphFreesIt) {
     auto r = decode({0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01});  // o.self = o
     ASSERT_TRUE(r.ok) << r.error;
