@@ -512,6 +512,8 @@ private:
         std::uint32_t n = h >> 1;
         if (!(h & 1)) {
             if (!inTable(n, objects_.size(), "object")) return false;
+            // An xml text is a string by value: each reference copies it.
+            if (objects_[n].isString() && !charge(objects_[n].asString().size())) return false;
             out = objects_[n];
             return true;
         }

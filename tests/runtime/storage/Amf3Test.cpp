@@ -333,16 +333,21 @@ TEST(Amf3, RejectsMalformedInput) {
 }
 
 TEST(Amf3, StringReferencesCannotBlowUpMemory) {
-    // One 1000-byte string named 2000 times through 2-byte references.
-    Bytes b = {0x09, 0x9F, 0x23, 0x01, 0x06, 0x8F, 0x51};  // 2001 items; string of 1000 bytes
-    b.insert(b.end(), 1000, 's');
-    for (int i = 0; i < 2000; ++i) b.insert(b.end(), {0x06, 0x00});
-    ASSERT_TRUE(decode(b).ok) << decode(b).error;
-    rt::Amf3DecodeOptions small;
-    small.maxStringBytes = 100000;
-    auto r = rt::amf3Decode(b, small);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("exceed"), std::string::npos) << r.error;
+    // One 1000-byte string named 2000 times through 2-byte references: a string reference,
+    // or an object reference to an xml text.
+    for (std::uint8_t marker : {0x06, 0x0B}) {
+        SCOPED_TRACE(int(marker));
+        std::uint8_t ref = marker == 0x06 ? 0x00 : 0x02;  // string 0, object 1
+        Bytes b = {0x09, 0x9F, 0x23, 0x01, marker, 0x8F, 0x51};  // 2001 items; a text of 1000 bytes
+        b.insert(b.end(), 1000, 's');
+        for (int i = 0; i < 2000; ++i) b.insert(b.end(), {marker, ref});
+        ASSERT_TRUE(decode(b).ok) << decode(b).error;
+        rt::Amf3DecodeOptions small;
+        small.maxStringBytes = 100000;
+        auto r = rt::amf3Decode(b, small);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("exceed"), std::string::npos) << r.error;
+    }
 }
 
 TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
