@@ -94,6 +94,12 @@ void SpinnerList::setSelectionOverlaySkin(std::shared_ptr<DisplayObject> skin) {
 void SpinnerList::setSelectedIndex(int i, bool notify) {
     int n = dataProvider() ? dataProvider()->length() : 0;
     if (i < -1 || i >= n) i = -1;
+    // A wheel still coasting would settle elsewhere and overwrite the choice made by code.
+    if (isScrolling() && !isDragging()) {
+        settingByCode_ = true;
+        stopScrolling();
+        settingByCode_ = false;
+    }
     pending_ = i;
     ListControl::setSelectedIndex(i, notify);
     invalidate(Invalidation::SELECTED);
@@ -105,6 +111,7 @@ void SpinnerList::onRendererTapped(int index) {
 }
 
 void SpinnerList::onScrollComplete() {
+    if (settingByCode_) return;
     double ih = typicalItemHeight();
     int n = dataProvider() ? dataProvider()->length() : 0;
     if (ih <= 0 || n == 0) return;

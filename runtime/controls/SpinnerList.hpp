@@ -45,6 +45,7 @@ protected:
 private:
     std::shared_ptr<DisplayObject> overlay_;
     int pending_ = -1;
+    bool settingByCode_ = false;
 };
 
 }  // namespace rt

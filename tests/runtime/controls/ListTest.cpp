@@ -285,4 +285,15 @@ TEST_F(ListTest, SpinnerSnapsARowIntoTheMiddleAndSelectsIt) {
     EXPECT_EQ(spinner->selectedIndex(), 50);
     EXPECT_EQ(changes.front(), 27);
     EXPECT_EQ(changes.back(), 50);
+
+    // A choice made by code while the wheel still coasts (a reset after a fling) stands.
+    fling({240, 210}, {240, 450});
+    run(50);
+    ASSERT_TRUE(spinner->isScrolling());
+    changes.clear();
+    spinner->setSelectedIndex(25);
+    run(5000);
+    EXPECT_EQ(spinner->selectedIndex(), 25);
+    EXPECT_EQ(spinner->verticalScrollPosition(), 25 * rowH);
+    EXPECT_EQ(changes, std::vector<int>{25});
 }
