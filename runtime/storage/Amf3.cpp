@@ -640,7 +640,8 @@ private:
         const std::vector<std::string>& sealed = t->sealed;
         bool dynamic = t->dynamic;
         bool keepAlias = !t->alias.empty() && (opts_.keepUnregisteredAliases || isClassAliasRegistered(t->alias));
-        if (!charge(t->nameBytes * (keepAlias ? 2 : 1))) return false;
+        // A kept alias and sealed list are copied into every object of the class.
+        if (!charge(keepAlias ? 2 * t->nameBytes + t->alias.size() : t->nameBytes)) return false;
         auto o = std::make_shared<ObjectData>();
         if (keepAlias) {
             o->alias = t->alias;

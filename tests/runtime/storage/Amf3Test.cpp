@@ -348,6 +348,18 @@ TEST(Amf3, StringReferencesCannotBlowUpMemory) {
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("exceed"), std::string::npos) << r.error;
     }
+    // One class with a 1000-byte alias, kept (as amf3dump keeps it) in 2000 objects of
+    // two bytes each: a traits reference and nothing else.
+    Bytes b = {0x09, 0x9F, 0x23, 0x01, 0x0A, 0x03, 0x8F, 0x51};
+    b.insert(b.end(), 1000, 'c');
+    for (int i = 0; i < 2000; ++i) b.insert(b.end(), {0x0A, 0x01});
+    rt::Amf3DecodeOptions keep;
+    keep.keepUnregisteredAliases = true;
+    ASSERT_TRUE(rt::amf3Decode(b, keep).ok) << rt::amf3Decode(b, keep).error;
+    keep.maxStringBytes = 100000;
+    auto r = rt::amf3Decode(b, keep);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("exceed"), std::string::npos) << r.error;
 }
 
 TEST(Amf3, EncoderRefusesWhatCannotBeReadBack) {
