@@ -198,6 +198,31 @@ std::pair<int, int> TiledRowsLayout::virtualVisibleRange(int n, double itemW, do
     return {std::clamp(firstRow * g.cols, 0, n), std::clamp(lastRow * g.cols, 0, n)};
 }
 
+std::pair<double, double> AnchorLayout::layout(const std::vector<std::shared_ptr<DisplayObject>>& items, double,
+                                               double) {
+    double w = 0, h = 0;
+    for (auto& o : items) {
+        if (!o || !o->visible()) continue;
+        auto [iw, ih] = sizeOf(o);
+        w = std::max(w, o->x() + iw);
+        h = std::max(h, o->y() + ih);
+    }
+    return {w + paddingRight, h + paddingBottom};
+}
+
+// Virtually every item stands at the origin; nothing is placed by index.
+std::pair<double, double> AnchorLayout::virtualContentSize(int n, double itemW, double itemH, double, double) {
+    return n > 0 ? std::pair{itemW, itemH} : std::pair{0.0, 0.0};
+}
+
+Rectangle AnchorLayout::virtualItemRect(int, int, double itemW, double itemH, double, double) {
+    return {0, 0, itemW, itemH};
+}
+
+std::pair<int, int> AnchorLayout::virtualVisibleRange(int n, double, double, double, double, const Rectangle&) {
+    return {0, std::max(0, n)};
+}
+
 std::pair<double, double> TiledRowsLayout::layout(const std::vector<std::shared_ptr<DisplayObject>>& items, double vw,
                                                   double vh) {
     double mw = 0, mh = 0;

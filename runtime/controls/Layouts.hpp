@@ -59,6 +59,18 @@ public:
                                             const Rectangle& view) override;
 };
 
+// Items stay where the code puts them (no item carries anchors); the content is measured
+// to the items' extent, so a container of freely placed widgets still knows its size.
+class AnchorLayout : public Layout {
+public:
+    std::pair<double, double> layout(const std::vector<std::shared_ptr<DisplayObject>>& items, double vw,
+                                     double vh) override;
+    std::pair<double, double> virtualContentSize(int n, double itemW, double itemH, double vw, double vh) override;
+    Rectangle virtualItemRect(int i, int n, double itemW, double itemH, double vw, double vh) override;
+    std::pair<int, int> virtualVisibleRange(int n, double itemW, double itemH, double vw, double vh,
+                                            const Rectangle& view) override;
+};
+
 // Rows of tiles, left to right then top to bottom. horizontalAlign "justify" spreads the
 // columns over the whole width; tileHorizontalAlign/tileVerticalAlign place an item in its
 // tile. Without square tiles a tile is as wide as the widest item and as high as the

@@ -196,4 +196,18 @@ TEST_F(ControlsTest, RowAndColumnLayoutsAlignPadAndJustifyTheirItems) {
     EXPECT_EQ(group->actualWidth(), 210);
     EXPECT_EQ(group->actualHeight(), 5 + 40 + 30 + 5);
     EXPECT_EQ(button->actualWidth(), 200);
+
+    // An anchor layout leaves freely placed widgets where they are and measures their extent.
+    auto free = add(std::make_shared<LayoutGroup>());
+    free->setLayout(std::make_shared<AnchorLayout>());
+    auto gear = makeRectSkin(40, 40, 0xFFFFFF), label = makeRectSkin(120, 30, 0xFFFFFF);
+    gear->setPosition(300, 20);
+    label->setPosition(15, 400);
+    free->addItem(gear);
+    free->addItem(label);
+    frame();
+    EXPECT_EQ((Point{gear->x(), gear->y()}), (Point{300, 20}));
+    EXPECT_EQ((Point{label->x(), label->y()}), (Point{15, 400}));
+    EXPECT_EQ(free->actualWidth(), 340);
+    EXPECT_EQ(free->actualHeight(), 430);
 }
