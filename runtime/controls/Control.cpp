@@ -35,7 +35,8 @@ void Control::invalidate(std::uint32_t flags) {
 void Control::validate() {
     if (validating_) return;
     validating_ = true;
-    if (!initialized_) {
+    bool first = !initialized_;
+    if (first) {
         initialized_ = true;
         initialize();
         dispatchEvent(ControlEvent::INITIALIZE);
@@ -51,6 +52,7 @@ void Control::validate() {
     invalid_ = 0;
     validating_ = false;
     stopListeningForFrame();
+    if (first) dispatchEvent(ControlEvent::CREATION_COMPLETE);
 }
 
 void Control::setWidth(double w) {

@@ -1,6 +1,9 @@
 // The base control: one validation per frame however often it is invalidated, explicit
 // over measured sizes, the minimum touch area, and the theme styling a control when it is
 // made, before anything the app sets.
+#include <string>
+#include <vector>
+
 #include "ControlsFixture.hpp"
 #include "runtime/controls/Buttons.hpp"
 #include "runtime/controls/Theme.hpp"
@@ -36,9 +39,14 @@ public:
 TEST_F(ControlsTest, ControlValidatesOncePerFrameAndPrefersItsExplicitSize) {
     auto c = add(std::make_shared<Counting>());
     int resizes = 0;
+    std::vector<std::string> firstTime;
     c->addEventListener(ControlEvent::RESIZE, [&](Event&) { ++resizes; });
+    for (auto type : {ControlEvent::INITIALIZE, ControlEvent::CREATION_COMPLETE})
+        c->addEventListener(type, [&, type](Event&) { firstTime.push_back(type + std::string(" ") + std::to_string(c->draws)); });
     frame();
     EXPECT_EQ(c->draws, 1);
+    // Initialised before its first drawing, created after it; once each.
+    EXPECT_EQ(firstTime, (std::vector<std::string>{"initialize 0", "creationComplete 1"}));
     EXPECT_EQ(c->width(), 50);
     c->invalidate();
     c->invalidate(Invalidation::DATA);
@@ -63,6 +71,7 @@ TEST_F(ControlsTest, ControlValidatesOncePerFrameAndPrefersItsExplicitSize) {
     add(c);
     frame();
     EXPECT_EQ(c->draws, 4);
+    EXPECT_EQ(firstTime.size(), 2u);
 }
 
 TEST_F(ControlsTest, MinimumTouchAreaCatchesTouchesAroundASmallControl) {
