@@ -65,7 +65,8 @@ public:
     void toggleBranch(const std::shared_ptr<TreeNode>& node);
 
     const std::shared_ptr<TreeNode>& selectedNode() const { return selectedNode_; }
-    // Selects a node (opening the branches above it when asked); "change" when it changes.
+    // Selects a node (its row shows it while the branches above are open); "change" when
+    // it changes.
     void setSelectedNode(const std::shared_ptr<TreeNode>& node, bool notify = true);
 
     void onRendererTapped(int index) override;
