@@ -8,6 +8,7 @@ tuner_app_library(app_chords
   screeens/chords/ChordArt.cpp
   screeens/chords/ChordListItemRenderer.cpp
   screeens/chords/ChordPlayView.cpp
+  screeens/chords/SelectedButton.cpp
 )
 target_link_libraries(app_chords PUBLIC app_share_button app_services app_theme app_view app_sound app_mic
   rt_controls rt_anim_resources)
