@@ -124,22 +124,16 @@ void BM_SwitchChordType(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchChordType)->Unit(benchmark::kMillisecond);
 
-void BM_FlingFrameLargestChordType(benchmark::State& state) {
-    App app;
-    auto s = app.openScreen();
-    auto& tree = *s->tree();
-    auto [key, type] = largest(tree);
-    tree.openBranch(key);
-    tree.setSelectedNode(type);
-    Loop::main().runFor(400);
-    auto& list = *s->tileList();
+// A finger sweeping up 40 px a frame over the tiles, lifted (the list flings on) and put
+// down again; back to the top at the end.
+void fling(benchmark::State& state, App& app, ChordsScreen& s) {
+    auto& list = *s.tileList();
     auto& stage = app.display->stage();
     Rectangle r = list.getBounds(nullptr);
     const double x = r.x + r.width / 2, top = r.y + 40, bottom = r.bottom() - 40;
     double y = bottom;
     stage.handleTouch(1, TouchPhase::Began, x, y);
     for (auto _ : state) {
-        // A finger sweeping up 40 px a frame, lifted (the list flings on) and put down again.
         y -= 40;
         if (y < top) {
             stage.handleTouch(1, TouchPhase::Ended, x, y);
@@ -152,10 +146,35 @@ void BM_FlingFrameLargestChordType(benchmark::State& state) {
         app.frame();
     }
     stage.handleTouch(1, TouchPhase::Ended, x, y);
-    state.counters["positions"] = double(s->tileRecords().size());
+    state.counters["positions"] = double(s.tileRecords().size());
     state.counters["renderers"] = list.numRenderersCreated();
 }
+
+void BM_FlingFrameLargestChordType(benchmark::State& state) {
+    App app;
+    auto s = app.openScreen();
+    auto& tree = *s->tree();
+    auto [key, type] = largest(tree);
+    tree.openBranch(key);
+    tree.setSelectedNode(type);
+    Loop::main().runFor(400);
+    fling(state, app, *s);
+}
 BENCHMARK(BM_FlingFrameLargestChordType)->Unit(benchmark::kMillisecond);
+
+// The worst case the tiles can meet: every one of the library's positions in one list (a
+// user who bookmarked them all).
+void BM_FlingFrameEveryPosition(benchmark::State& state) {
+    App app;
+    auto s = app.openScreen();
+    std::vector<std::shared_ptr<CHordVO>> all;
+    for (auto& k : App::db->children())
+        for (auto& t : k.children) all.insert(all.end(), t->chords.begin(), t->chords.end());
+    s->tileList()->setDataProvider(ListCollection::of(all));
+    Loop::main().runFor(400);
+    fling(state, app, *s);
+}
+BENCHMARK(BM_FlingFrameEveryPosition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
