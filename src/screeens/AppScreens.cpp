@@ -13,6 +13,7 @@
 // -- tuner screen header --
 
 // -- chord library screen header --
+#include "screeens/ChordsScreen.hpp"
 
 // -- metronome screen header --
 
@@ -28,7 +29,7 @@ std::vector<AppScreen> appScreens() {
 
     // -- chord library --
     table.push_back({"Chords", "Chords", "chordsicon", "screeens::ChordsScreen", false,
-                     [] { return std::make_shared<EmptyScreen>(); }, nullptr});
+                     [] { return std::make_shared<ChordsScreen>(); }, nullptr});
 
     // -- metronome (onLeft releases it: disposeScr) --
     table.push_back({"Metronome", "Metronome", "metronomeIcon", "screeens.metronome::MetronomeScreen", false,
