@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "main/getFacade.hpp"
-#include "runtime/anim/EmbeddedResources.hpp"
 #include "runtime/display/Image.hpp"
 #include "screeens/chords/Chord.hpp"
 #include "screeens/chords/ChordArt.hpp"

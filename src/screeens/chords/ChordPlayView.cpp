@@ -10,7 +10,6 @@
 #include "runtime/anim/EmbeddedResources.hpp"
 #include "runtime/controls/Layouts.hpp"
 #include "runtime/controls/Scroller.hpp"
-#include "runtime/core/EventDispatcher.hpp"
 #include "runtime/display/Button.hpp"
 #include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"

@@ -17,7 +17,6 @@ class Image;
 class LayoutGroup;
 class Quad;
 class ScopedListener;
-class Tween;
 }  // namespace rt
 class BookmarkButton;
 class Chord;

@@ -249,6 +249,16 @@ TEST_F(ChordsScreenTest, BackKeyClosesOnlyThePanelAndOffersAnInterstitial) {
     Loop::main().runFor(400);
     EXPECT_FALSE(panel.parent());
     EXPECT_TRUE(screen->closeVisible());
+
+    // With an interstitial ready it is shown as the panel closes, and none is requested.
+    openTile(0);
+    ads->showResult = true;
+    shows = ads->count("showInt"), requests = ads->count("cacheInterstitial");
+    native.handleKey(Keyboard::BACK);
+    EXPECT_EQ(ads->count("showInt"), shows + 1);
+    EXPECT_EQ(ads->count("cacheInterstitial"), requests);
+    Loop::main().runFor(600);
+
     native.handleKey(Keyboard::BACK);
     EXPECT_EQ(nav->activeScreenID(), "IconsScreen");
 }
