@@ -119,6 +119,8 @@ void MetronomeScreen::buildControls() {
     double rowFont = std::min(tw / 4, getNewSize(16));
     beatList->setItemRendererSetup([rowFont](rt::Control& c) {
         if (auto* r = dynamic_cast<rt::DefaultListItemRenderer*>(&c)) {
+            // Plain numbers in every state: the white square marks the selection.
+            r->clearStyles();
             rt::TextFormat lf;
             lf.font = "Helvetica";
             lf.size = rowFont;

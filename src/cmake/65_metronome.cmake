@@ -1,6 +1,6 @@
 # The metronome: its screen, the click engine, the BPM dial, the beat cells and the swing
 # bar, with the three click sounds embedded. Paths are relative to src/, which includes
-# this fragment.
+# this fragment; it comes after the shell so that it can plug the screen in.
 set(click_wavs ${TUNER_ROOT}/resources/sounds/click1.wav ${TUNER_ROOT}/resources/sounds/click2.wav
                ${TUNER_ROOT}/resources/sounds/click3.wav)
 set(clicks_cpp ${CMAKE_CURRENT_BINARY_DIR}/MetronomeClicksData.cpp)
@@ -20,3 +20,4 @@ tuner_app_library(app_metronome
 )
 target_link_libraries(app_metronome PUBLIC app_view app_viewutil app_mic rt_audio rt_controls rt_tween
                       rt_anim_resources)
+target_link_libraries(app_shell PUBLIC app_metronome)
