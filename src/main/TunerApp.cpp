@@ -70,6 +70,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         if (!err.empty()) throw std::runtime_error(err);
     }
 
+    rt::AudioOutput::instance().keepPlayed = !options.record.empty();
     rt::Screen::setDpi(options.dpi);
     rt::DisplayOptions d;
     d.stageWidth = options.stageWidth;

@@ -16,6 +16,7 @@
 #include "screeens/ChordsScreen.hpp"
 
 // -- metronome screen header --
+#include "screeens/metronome/MetronomeScreen.hpp"
 
 std::vector<AppScreen> appScreens() {
     std::vector<AppScreen> table;
@@ -33,7 +34,8 @@ std::vector<AppScreen> appScreens() {
 
     // -- metronome (onLeft releases it: disposeScr) --
     table.push_back({"Metronome", "Metronome", "metronomeIcon", "screeens.metronome::MetronomeScreen", false,
-                     [] { return std::make_shared<EmptyScreen>(); }, nullptr});
+                     [] { return std::make_shared<MetronomeScreen>(); },
+                     [](rt::DisplayObject& s) { static_cast<MetronomeScreen&>(s).disposeScr(); }});
 
     // -- settings --
     table.push_back({"Settings", "Settings", "seittingsIcon", "screeens::SettingsScreen", true,
