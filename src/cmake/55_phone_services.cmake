@@ -1,0 +1,7 @@
+# The phone's own service code over the native service stand-ins: the ad mediators, the
+# app-open controller, the consent flow, analytics with the tracking probe, the share
+# controller and the rating popup. Paths are relative to src/, which includes this fragment.
+tuner_app_library(app_phone_services
+  google/ConsentWindow.cpp
+)
+target_link_libraries(app_phone_services PUBLIC app_services app_core rt_services)
