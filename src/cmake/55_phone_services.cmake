@@ -3,5 +3,9 @@
 # controller and the rating popup. Paths are relative to src/, which includes this fragment.
 tuner_app_library(app_phone_services
   google/ConsentWindow.cpp
+  google/FirebaseCore.cpp
+  google/GADSenseAdMob.cpp
+  google/IDFATests.cpp
+  google/PhoneStage.cpp
 )
-target_link_libraries(app_phone_services PUBLIC app_services app_core rt_services)
+target_link_libraries(app_phone_services PUBLIC app_services app_core app_viewutil rt_services)
