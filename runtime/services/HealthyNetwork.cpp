@@ -7,6 +7,7 @@
 #include "runtime/services/SecondAdNetwork.hpp"
 #include "runtime/services/ShareSheet.hpp"
 #include "runtime/services/TrackingAuthorization.hpp"
+#include "runtime/services/UrlOpener.hpp"
 
 namespace rt::services {
 
@@ -52,6 +53,7 @@ void resetStandIns() {
     TrackingAuthorization::resetInstance();
     ShareSheet::resetInstance();
     BringToForeground::resetInstance();
+    UrlOpener::resetInstance();
 }
 
 }  // namespace rt::services

@@ -7,5 +7,7 @@ tuner_app_library(app_phone_services
   google/GADSenseAdMob.cpp
   google/IDFATests.cpp
   google/PhoneStage.cpp
+  google/share/ShareController.cpp
+  controllers/RateButController.cpp
 )
-target_link_libraries(app_phone_services PUBLIC app_services app_core app_viewutil rt_services)
+target_link_libraries(app_phone_services PUBLIC app_services app_core app_viewutil app_view rt_anim rt_services)

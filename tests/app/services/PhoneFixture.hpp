@@ -34,6 +34,8 @@ public:
 
 class PhoneFixture : public StorageFixture {
 protected:
+    // The virtual clock's wall-clock start (2026-01-01T00:00:00Z), which a test may move.
+    static constexpr double kEpochMs = 1767225600000.0;
     void SetUp() override {
         StorageFixture::SetUp();
         restart();
@@ -41,6 +43,7 @@ protected:
         resetServices();
         Utils::setPlatform("AND 33.0", "Android");
         rt::Screen::setDpi(160);
+        rt::Loop::main().setVirtualEpochMs(kEpochMs);
         auto& f = getFacade();
         f.settings = std::make_shared<SettingsVO>();
         f.nativeStageSize = [this] { return std::pair{stageW, stageH}; };
@@ -52,6 +55,7 @@ protected:
         rt::services::resetStandIns();
         Utils::resetPlatform();
         rt::Screen::setDpi(160);
+        rt::Loop::main().setVirtualEpochMs(kEpochMs);
         StorageFixture::TearDown();
     }
     static void resetServices() {
