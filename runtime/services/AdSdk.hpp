@@ -23,7 +23,7 @@ namespace rt::services {
 // Options of one ad request.
 struct AdRequest {
     bool nonPersonalized = false;
-    std::string maxAdContentRating;
+    std::string maxAdContentRating{};
     bool childDirected = false;
     bool designedForFamilies = false;
     std::vector<std::string> describe() const;
@@ -33,7 +33,7 @@ struct AdRequest {
 struct RequestConfiguration {
     int childDirectedTag = -1;
     int underAgeOfConsentTag = -1;
-    std::string maxAdContentRating;
+    std::string maxAdContentRating{};
 };
 
 class AdSdk;

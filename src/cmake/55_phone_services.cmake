@@ -2,6 +2,7 @@
 # app-open controller, the consent flow, analytics with the tracking probe, the share
 # controller and the rating popup. Paths are relative to src/, which includes this fragment.
 tuner_app_library(app_phone_services
+  google/AppOpenController.cpp
   google/ConsentWindow.cpp
   google/FirebaseCore.cpp
   google/GADSenseAdMob.cpp
