@@ -6,6 +6,7 @@ tuner_app_library(app_phone_services
   google/ConsentWindow.cpp
   google/FirebaseCore.cpp
   google/GADSenseAdMob.cpp
+  google/GADSenseIronSource.cpp
   google/IDFATests.cpp
   google/PhoneStage.cpp
   google/share/ShareController.cpp
