@@ -8,7 +8,7 @@ tuner_app_library(app_phone_services
   google/GADSenseAdMob.cpp
   google/GADSenseIronSource.cpp
   google/IDFATests.cpp
-  google/PhoneStage.cpp
+  google/PhoneServices.cpp
   google/share/ShareController.cpp
   controllers/RateButController.cpp
 )

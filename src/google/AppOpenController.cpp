@@ -1,3 +1,4 @@
+#include "google/PhoneServices.hpp"
 #include "google/AppOpenController.hpp"
 
 #include "core/MainFacade.hpp"
@@ -8,10 +9,6 @@
 
 using rt::services::AdSdk;
 using rt::services::FullScreenAd;
-
-namespace {
-double now() { return rt::Loop::main().wallClockMs(); }
-}  // namespace
 
 AppOpenController::AppOpenController() = default;
 
@@ -62,12 +59,12 @@ void AppOpenController::stopChecks() {
 }
 
 void AppOpenController::loadCheck() {
-    if (now() - _loadAttemptTime > LOAD_SPACING_MS && !_isLoaded && !isLoading && _active) load();
+    if (PhoneServices::now() - _loadAttemptTime > LOAD_SPACING_MS && !_isLoaded && !isLoading && _active) load();
 }
 
 void AppOpenController::load() {
     if (_isDestroyed) return;
-    _loadAttemptTime = now();
+    _loadAttemptTime = PhoneServices::now();
     _isLoaded = false;
     auto& sdk = AdSdk::instance();
     if (!sdk.isSupported() || !sdk.appOpenSupported() || !_appOpenAd) return;
@@ -122,7 +119,7 @@ void AppOpenController::onDeactivate() {
     rt::Loop::main().cancel(showDelayTmr);
     showDelayTmr = 0;
     _active = false;
-    deactivationTime = now();
+    deactivationTime = PhoneServices::now();
     stopChecks();
 }
 
@@ -130,7 +127,7 @@ void AppOpenController::onActivate() {
     _active = true;
     if (!_handleActivation) return;
     if (loadingWasStarted) startLoading();
-    if (now() - deactivationTime > AWAY_MS && _isLoaded) {
+    if (PhoneServices::now() - deactivationTime > AWAY_MS && _isLoaded) {
         rt::Loop::main().cancel(showDelayTmr);
         showDelayTmr = rt::Loop::main().setTimeout(SHOW_DELAY_MS, [this] {
             showDelayTmr = 0;

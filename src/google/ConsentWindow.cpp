@@ -1,3 +1,4 @@
+#include "google/PhoneServices.hpp"
 #include "google/ConsentWindow.hpp"
 
 #include "main/SyncModel.hpp"
@@ -12,7 +13,6 @@ std::shared_ptr<ConsentWindow>& slot() {
     static std::shared_ptr<ConsentWindow> s = std::make_shared<ConsentWindow>();
     return s;
 }
-double now() { return rt::Loop::main().wallClockMs(); }
 double storedNumber(const std::string& key) {
     auto& store = SyncModel::inst();
     return store.hasField(key) ? store.getField(key).toNumber(0) : 0;
@@ -55,7 +55,7 @@ bool ConsentWindow::isPersonalized() const { return storedBool("personalized"); 
 
 bool ConsentWindow::consentExpired() const {
     auto& store = SyncModel::inst();
-    return store.hasField("consentDate") && now() - storedNumber("consentDate") > CONSENT_VALID_MS;
+    return store.hasField("consentDate") && PhoneServices::now() - storedNumber("consentDate") > CONSENT_VALID_MS;
 }
 
 bool ConsentWindow::storedYesIsValid() const {
@@ -138,7 +138,7 @@ void ConsentWindow::ump_loadForm(bool force) {
         complete();
         return;
     }
-    const double days = (now() - consentObtainedTime()) / DAY_MS;
+    const double days = (PhoneServices::now() - consentObtainedTime()) / DAY_MS;
     if (days < FORM_REST_DAYS && !force) {
         complete();
         return;
@@ -204,9 +204,9 @@ void ConsentWindow::onDismissed(const std::string& error) {
     auto& store = SyncModel::inst();
     const int status = cp.consentStatus();
     const bool yes = status == ConsentPlatform::OBTAINED && cp.personalisedAdsConsent().value_or(false);
-    if (status == ConsentPlatform::OBTAINED) setConsentObtainedTime(now());
+    if (status == ConsentPlatform::OBTAINED) setConsentObtainedTime(PhoneServices::now());
     store.setField("personalized", yes);
     store.setField("consentGiven", true);
-    store.setField("consentDate", now());
+    store.setField("consentDate", PhoneServices::now());
     if (!late) complete();
 }

@@ -11,7 +11,7 @@
 #include "google/IAppOpenController.hpp"
 #include "google/IDFATests.hpp"
 #include "google/Logger.hpp"
-#include "google/PhoneStage.hpp"
+#include "google/PhoneServices.hpp"
 #include "model/SettingsVO.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/services/AdSdk.hpp"
@@ -28,10 +28,6 @@ std::shared_ptr<GADSenseAdMob>& slot() {
     static std::shared_ptr<GADSenseAdMob> s;
     return s;
 }
-double now() { return rt::Loop::main().wallClockMs(); }
-void setAppOpenArmed(bool armed) {
-    if (auto& a = MainFacade::instance().appOpen()) a->setHandleActivation(armed);
-}
 }  // namespace
 
 const std::shared_ptr<GADSenseAdMob>& GADSenseAdMob::getInstance() {
@@ -42,7 +38,7 @@ const std::shared_ptr<GADSenseAdMob>& GADSenseAdMob::getInstance() {
 void GADSenseAdMob::resetForTests() { slot().reset(); }
 
 int GADSenseAdMob::getSmartSize() {
-    const double dp = getDP(PhoneStage::size().second);
+    const double dp = getDP(PhoneServices::stageSize().second);
     const double banner = dp <= 400 ? 32 : dp <= 720 ? 50 : 90;
     return int(getPixels(banner));
 }
@@ -65,7 +61,7 @@ GADSenseAdMob::~GADSenseAdMob() {
 
 void GADSenseAdMob::setup() {
     _adsize->height = getSmartSize();
-    _adsize->width = PhoneStage::size().first;
+    _adsize->width = PhoneServices::stageSize().first;
     _adsize->isBottom = true;
     _adsize->requestSmall = false;
     auto& sdk = AdSdk::instance();
@@ -171,7 +167,7 @@ void GADSenseAdMob::onIntLoaded() {
 }
 
 bool GADSenseAdMob::showInt() {
-    if (!_interstitial || now() - _lastShowedDate <= _showMinDelay || !intIsLoaded()) return false;
+    if (!_interstitial || PhoneServices::now() - _lastShowedDate <= _showMinDelay || !intIsLoaded()) return false;
     _newIntLoaded = false;
     if (auto& gpu = MainFacade::instance().sStage) gpu->stop();
     _isShowing = true;
@@ -182,8 +178,8 @@ bool GADSenseAdMob::showInt() {
         endShow();
     });
     _interstitial->show();
-    _lastShowedDate = now();
-    setAppOpenArmed(false);
+    _lastShowedDate = PhoneServices::now();
+    PhoneServices::setAppOpenArmed(false);
     dispatchEvent(GADSenseEvents::INT_SHOWED);
     return true;
 }
@@ -200,11 +196,11 @@ void GADSenseAdMob::endShow() {
         rt::services::BringToForeground::instance().bringToFront();
         ObjectNativeEvent closed(GADSenseEvents::INT_CLOSED);
         dispatchEvent(closed);
-        setAppOpenArmed(true);
+        PhoneServices::setAppOpenArmed(true);
     });
 }
 
-void GADSenseAdMob::resetIntOpenTime() { _lastShowedDate = now(); }
+void GADSenseAdMob::resetIntOpenTime() { _lastShowedDate = PhoneServices::now(); }
 
 void GADSenseAdMob::loadBaner() {
     _isBannerNeedToshow = true;

@@ -9,7 +9,7 @@
 #include "google/GADSenseEvents.hpp"
 #include "google/GadsenseMessages.hpp"
 #include "google/IAppOpenController.hpp"
-#include "google/PhoneStage.hpp"
+#include "google/PhoneServices.hpp"
 #include "model/SettingsVO.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/services/BringToForeground.hpp"
@@ -25,10 +25,6 @@ namespace {
 std::shared_ptr<GADSenseIronSource>& slot() {
     static std::shared_ptr<GADSenseIronSource> s;
     return s;
-}
-double now() { return rt::Loop::main().wallClockMs(); }
-void setAppOpenArmed(bool armed) {
-    if (auto& a = MainFacade::instance().appOpen()) a->setHandleActivation(armed);
 }
 }  // namespace
 
@@ -53,7 +49,7 @@ GADSenseIronSource::~GADSenseIronSource() {
 void GADSenseIronSource::setup() {
     _adsize->isBottom = true;
     if (auto& sizes = MainFacade::instance().sizes) sizes->bannerBorder *= 1.25;
-    const auto [w, h] = PhoneStage::size();
+    const auto [w, h] = PhoneServices::stageSize();
     const bool small = _adsize->requestSmall || (getDP(w) < 728 && getDP(h) < 720);
     setBannerDp(320, small ? 50 : 100);
 }
@@ -119,9 +115,9 @@ void GADSenseIronSource::init(std::function<void()> onPlatformInitialized) {
 bool GADSenseIronSource::intLoaded() { return SecondAdNetwork::instance().isInterstitialReady(); }
 
 bool GADSenseIronSource::cacheInterstitial(int) {
-    if (intLoaded() || _isLoading || now() - _lastShowedDate <= NO_REQUEST_AFTER_SHOW_MS) return false;
+    if (intLoaded() || _isLoading || PhoneServices::now() - _lastShowedDate <= NO_REQUEST_AFTER_SHOW_MS) return false;
     SecondAdNetwork::instance().loadInterstitial();
-    _loadAttemptTime = now();
+    _loadAttemptTime = PhoneServices::now();
     _isLoading = true;
     _isLoaded = false;
     return true;
@@ -129,7 +125,7 @@ bool GADSenseIronSource::cacheInterstitial(int) {
 
 void GADSenseIronSource::onLoadFailed() {
     _isLoaded = _isLoading = false;
-    setAppOpenArmed(true);
+    PhoneServices::setAppOpenArmed(true);
     dispatchEvent(GadsenseMessages::INTERSTITIAL_FAILED);
 }
 
@@ -161,27 +157,27 @@ void GADSenseIronSource::onIntStatus(const std::string& status) {
 void GADSenseIronSource::close() {
     if (!_showOpen) return;  // this show was closed already (by the check or a failure)
     _showOpen = false;
-    setAppOpenArmed(true);
+    PhoneServices::setAppOpenArmed(true);
     rt::services::BringToForeground::instance().bringToFront();
     ObjectNativeEvent closed(GADSenseEvents::INT_CLOSED);
     dispatchEvent(closed);
 }
 
 bool GADSenseIronSource::showInt() {
-    if (now() - _lastShowedDate <= SHOW_SPACING_MS || !intLoaded()) return false;
+    if (PhoneServices::now() - _lastShowedDate <= SHOW_SPACING_MS || !intLoaded()) return false;
     _isLoading = _isLoaded = false;
-    setAppOpenArmed(false);
+    PhoneServices::setAppOpenArmed(false);
     _showOpen = true;
     _intStatus = STATUS_NONE;
     SecondAdNetwork::instance().showInterstitial();
     stopShowCheck();
-    _startCheckTime = now();
+    _startCheckTime = PhoneServices::now();
     _checkShowInterval = rt::Loop::main().setInterval(SHOW_CHECK_MS, [this] {
-        if (now() - _startCheckTime <= SHOW_CONFIRM_MS) return;
+        if (PhoneServices::now() - _startCheckTime <= SHOW_CONFIRM_MS) return;
         stopShowCheck();
         if (_intStatus != SecondAdNetwork::INT_SHOW_SUCCEEDED) close();
     });
-    _lastShowedDate = now();
+    _lastShowedDate = PhoneServices::now();
     dispatchEvent(GADSenseEvents::INT_SHOWED);
     return true;
 }
@@ -191,7 +187,7 @@ void GADSenseIronSource::stopShowCheck() {
     _checkShowInterval = 0;
 }
 
-void GADSenseIronSource::resetIntOpenTime() { _lastShowedDate = now(); }
+void GADSenseIronSource::resetIntOpenTime() { _lastShowedDate = PhoneServices::now(); }
 
 void GADSenseIronSource::loadBaner() {
     rt::Loop::main().cancel(_loadBanerTmr);
