@@ -7,7 +7,6 @@
 #include "runtime/services/SecondAdNetwork.hpp"
 #include "runtime/services/ShareSheet.hpp"
 #include "runtime/services/TrackingAuthorization.hpp"
-#include "runtime/services/UrlOpener.hpp"
 
 namespace rt::services {
 
@@ -53,7 +52,6 @@ void resetStandIns() {
     TrackingAuthorization::resetInstance();
     ShareSheet::resetInstance();
     BringToForeground::resetInstance();
-    UrlOpener::resetInstance();
 }
 
 }  // namespace rt::services

@@ -9,7 +9,8 @@ tuner_app_library(app_phone_services
   google/GADSenseIronSource.cpp
   google/IDFATests.cpp
   google/PhoneServices.cpp
+  google/PhoneServiceSet.cpp
   google/share/ShareController.cpp
   controllers/RateButController.cpp
 )
-target_link_libraries(app_phone_services PUBLIC app_services app_core app_viewutil app_view rt_anim rt_services)
+target_link_libraries(app_phone_services PUBLIC app_services app_core app_viewutil app_view rt_anim rt_platform rt_services)

@@ -11,7 +11,7 @@
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/display/TouchEvent.hpp"
-#include "runtime/services/UrlOpener.hpp"
+#include "runtime/platform/Platform.hpp"
 #include "runtime/storage/LocalObject.hpp"
 #include "view/AnimButton.hpp"
 #include "view/Sizes.hpp"
@@ -132,6 +132,6 @@ void RateButController::onStar(int stars) {
     hide();
     const auto& settings = MainFacade::instance().settings;
     if (stars >= 4 && settings && settings->adConfig && !settings->adConfig->appURL.empty())
-        rt::services::UrlOpener::instance().open(settings->adConfig->appURL);
+        rt::Platform::openURL(settings->adConfig->appURL);
     rated(stars, rt::Loop::main().wallClockMs());
 }

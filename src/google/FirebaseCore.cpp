@@ -1,7 +1,6 @@
 #include "google/FirebaseCore.hpp"
 
 #include <ctime>
-#include <map>
 
 #include "core/MainFacade.hpp"
 #include "model/SettingsVO.hpp"
@@ -82,15 +81,3 @@ void FirebaseCore::setUserProperty() {
     a.setUserProperty("test_user_prop", std::to_string(int(rt::Loop::main().random() * 10000)));
 }
 #endif
-
-std::string FirebaseCore::screenClassName(const std::string& screenId) {
-    static const std::map<std::string, std::string> names{
-        {"IconsScreen", "screeens::IconsScreen"},
-        {"Tuner", "screeens.tunerScreen::TunnerScreen"},
-        {"Chords", "screeens::ChordsScreen"},
-        {"Metronome", "screeens.metronome::MetronomeScreen"},
-        {"Settings", "screeens::SettingsScreen"},
-    };
-    auto it = names.find(screenId);
-    return it == names.end() ? screenId : it->second;
-}

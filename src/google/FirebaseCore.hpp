@@ -23,9 +23,6 @@ public:
     void setUserProperty();
 #endif
 
-    // The qualified class name of a screen by its id ("Tuner" gives
-    // "screeens.tunerScreen::TunnerScreen"); the id itself when unknown.
-    static std::string screenClassName(const std::string& screenId);
 
 private:
     // Enables or disables collection to match the stored consent; false when it is off.

@@ -13,11 +13,10 @@
 #include "runtime/display/Quad.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/services/ShareSheet.hpp"
-#include "runtime/services/UrlOpener.hpp"
+#include "runtime/platform/Platform.hpp"
 #include "runtime/storage/Folders.hpp"
 
 using rt::services::ShareSheet;
-using rt::services::UrlOpener;
 
 namespace {
 
@@ -59,6 +58,7 @@ protected:
         PhoneFixture::SetUp();
         RateButController::resetForTests();
         MyUpdater::inst().resetForTests();
+        rt::Platform::reset();
         gpu = std::make_shared<rt::Stage>(1080, 1920);
         gpu->start();
         getFacade().sStage = gpu;
@@ -139,7 +139,7 @@ TEST_F(RatingTest, StarsRecordTheRatingAndOnlyFourOrFiveOpenTheStorePage) {
     showPopup();
     tapOn(*popup().view()->findChild("star2"));
     EXPECT_FALSE(popup().isShowing());
-    EXPECT_EQ(UrlOpener::instance().log().count("open"), 0);
+    EXPECT_TRUE(rt::Platform::openedURLs().empty());
     auto so = rt::LocalObject::getLocal(RateButController::SO_NAME);
     EXPECT_EQ(so->data().get("ratedData").get("stars").toNumber(), 2);
     EXPECT_TRUE(so->data().get("rated").asBool());
@@ -149,8 +149,7 @@ TEST_F(RatingTest, StarsRecordTheRatingAndOnlyFourOrFiveOpenTheStorePage) {
                                        RateButController::LOW_RATING_LASTS_MS + 1);
     showPopup();
     tapOn(*popup().view()->findChild("star5"));
-    ASSERT_EQ(UrlOpener::instance().log().count("open"), 1);
-    EXPECT_EQ(UrlOpener::instance().log().last("open")->args.at(0), getFacade().settings->adConfig->appURL);
+    EXPECT_EQ(rt::Platform::openedURLs(), std::vector<std::string>{getFacade().settings->adConfig->appURL});
     EXPECT_EQ(so->data().get("ratedData").get("stars").toNumber(), 5);
     EXPECT_DOUBLE_EQ(so->data().get("ratedData").get("time").toNumber(), rt::Loop::main().wallClockMs());
 }
