@@ -76,10 +76,11 @@ void FullScreenAd::put() {
     std::weak_ptr<bool> alive = alive_;
     picture_ = makeTestPicture(w, h, appOpen ? 0x6A3D9A : 0x1F6FB2,
                                appOpen ? "TEST AD - app open" : "TEST AD - interstitial",
-                               "Stand-in ad, no real ad network.\nUnit " + unit_,
+                               "Stand-in ad of this test build: no ad network is contacted.",
                                {{"close", "Close", [this, alive] {
                                      if (alive.lock()) dismiss();
                                  }}});
+    picture_->setName("testAd." + kind_);
     overlay->addChild(picture_);
 }
 
@@ -171,10 +172,12 @@ void BannerView::draw() {
         auto [w, h] = overlaySize(*overlay);
         const double bh = pxH_ > 0 ? pxH_ : sdk_.bannerHeightPx;
         const double bw = pxW_ > 0 ? pxW_ : w;
-        picture_ = makeTestPicture(bw, bh, 0x2E7D32, "TEST AD - banner", "stand-in ad, unit " + unit_);
+        picture_ = makeTestPicture(bw, bh, 0x2E7D32, "TEST AD - banner", "stand-in ad of this test build");
         picture_->setX((w - bw) / 2);
         picture_->setY(vertical_ == "top" ? 0 : h - bh);
-        overlay->addChild(picture_);
+        picture_->setName("testAd.banner");
+        // Under everything else the service shows (full-screen ads, the consent form).
+        overlay->addChildAt(picture_, 0);
     }
     picture_->setVisible(true);
 }

@@ -74,6 +74,7 @@ void ConsentPlatform::showForm() {
             w, h, 0x37474F, "TEST consent form",
             "Stand-in consent form of this test build.\n\nMay ads be personalised\nwith data about you?",
             {{"consent", "Consent", [this] { answer(true); }}, {"refuse", "Do not consent", [this] { answer(false); }}});
+        picture_->setName("testConsentForm");
         overlay->addChild(picture_);
     }
     if (a.outcome == Outcome::Agree || a.outcome == Outcome::Refuse)

@@ -93,6 +93,7 @@ void SecondAdNetwork::putInterstitial() {
                                   "Stand-in ad, no real ad network.", {{"close", "Close", [this] {
                                                                            closeInterstitial();
                                                                        }}});
+    intPicture_->setName("testAd.interstitial");
     overlay->addChild(intPicture_);
 }
 
@@ -143,7 +144,8 @@ void SecondAdNetwork::drawBanner() {
         bannerPicture_ = makeTestPicture(bw, bh, 0x8E5B12, "TEST AD - banner", "stand-in, second network");
         bannerPicture_->setX((w - bw) / 2);
         bannerPicture_->setY(bannerPosition_ == 1 ? 0 : h - bh);
-        overlay->addChild(bannerPicture_);
+        bannerPicture_->setName("testAd.banner");
+        overlay->addChildAt(bannerPicture_, 0);
     }
     bannerPicture_->setVisible(true);
 }

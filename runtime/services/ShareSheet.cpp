@@ -21,6 +21,7 @@ void ShareSheet::share(const std::string& text, std::shared_ptr<Bitmap> image, c
                                    text + "\n" + url + (image ? "\n(with a picture)" : ""),
                                    {{"cancel", "Cancel", [this] { close(); }}});
         picture_->setY(h * 0.65);
+        picture_->setName("testShareSheet");
         overlay->addChild(picture_);
     }
     const Answer a = script().next("share", {Outcome::Never, 0});

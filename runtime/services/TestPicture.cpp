@@ -20,6 +20,7 @@ std::shared_ptr<TextField> label(double w, double h, const std::string& text, do
     f.align = "center";
     f.verticalAlign = "center";
     auto t = std::make_shared<TextField>(w, h, text, f);
+    t->setWordWrap(true);
     t->setTouchable(false);
     return t;
 }
@@ -36,8 +37,8 @@ std::shared_ptr<Sprite> makeTestPicture(double w, double h, std::uint32_t color,
     pic->addChild(inner);
 
     const bool compact = h < w * 0.4;  // a banner strip: title and text on one line each
-    const double titleSize = std::clamp(h * (compact ? 0.28 : 0.05), 8.0, 64.0);
-    const double textSize = std::clamp(h * (compact ? 0.18 : 0.03), 7.0, 40.0);
+    const double titleSize = std::clamp(std::min(h * (compact ? 0.28 : 0.05), w * 0.055), 8.0, 64.0);
+    const double textSize = std::clamp(std::min(h * (compact ? 0.18 : 0.03), w * 0.035), 7.0, 40.0);
     const double buttonH = buttons.empty() ? 0 : std::clamp(h * 0.09, 24.0, 120.0);
     const double areaH = h - 2 * border - (buttons.empty() ? 0 : buttonH + 2 * border);
     auto t = label(w - 4 * border, areaH * 0.45, title, titleSize, true, 0xFFFFFF);
@@ -57,7 +58,7 @@ std::shared_ptr<Sprite> makeTestPicture(double w, double h, std::uint32_t color,
             auto btn = std::make_shared<Sprite>();
             btn->setName(b.name);
             btn->addChild(std::make_shared<Quad>(bw, buttonH, 0xFFFFFF));
-            btn->addChild(label(bw, buttonH, b.label, std::clamp(buttonH * 0.4, 8.0, 48.0), true, color));
+            btn->addChild(label(bw, buttonH, b.label, std::clamp(std::min(buttonH * 0.4, bw * 0.08), 8.0, 48.0), true, color));
             btn->setX(x);
             btn->setY(h - border - gap / 2 - buttonH);
             x += bw + gap;

@@ -19,6 +19,9 @@ struct PictureButton {
     std::function<void()> onTap;
 };
 
+// Names of the pictures on the overlay: "testAd.banner", "testAd.interstitial",
+// "testAd.appOpen", "testConsentForm", "testShareSheet"; their buttons are named too.
+//
 // A panel of w x h pixels in `color`, with a bold title, a line of text under it and a row
 // of buttons along the bottom. A tap (a touch that ends on a button) calls its onTap.
 std::shared_ptr<Sprite> makeTestPicture(double w, double h, std::uint32_t color, const std::string& title,

@@ -5,6 +5,7 @@
 #include "constants/Fonts.hpp"
 #include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
+#include "google/PhoneServices.hpp"
 #include "model/SettingsVO.hpp"
 #include "runtime/anim/AnimBundle.hpp"
 #include "runtime/anim/MovieClip.hpp"
@@ -39,8 +40,8 @@ RateButController& RateButController::inst() {
 void RateButController::resetForTests() { slot().reset(); }
 
 RateButController::~RateButController() {
-    MyUpdater::inst().removeHandler(this);
-    rt::Loop::main().cancel(tmrhide);
+    if (_initialised) MyUpdater::inst().removeHandler(this);
+    PhoneServices::cancel(tmrhide);
     if (_rateView && _rateView->parent()) _rateView->parent()->removeChild(_rateView.get());
 }
 
@@ -116,7 +117,7 @@ void RateButController::show() {
     if (_showed || !_rateView) return;
     MyUpdater::inst().removeHandler(this);
     _rateView->setVisible(true);
-    rt::Loop::main().cancel(tmrhide);
+    PhoneServices::cancel(tmrhide);
     tmrhide = rt::Loop::main().setTimeout(HIDE_MS, [this] {
         tmrhide = 0;
         hide();

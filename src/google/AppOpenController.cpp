@@ -1,8 +1,8 @@
-#include "google/PhoneServices.hpp"
 #include "google/AppOpenController.hpp"
 
 #include "core/MainFacade.hpp"
 #include "google/GadsenseMessages.hpp"
+#include "google/PhoneServices.hpp"
 #include "model/SettingsVO.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/services/AdSdk.hpp"
@@ -14,8 +14,8 @@ AppOpenController::AppOpenController() = default;
 
 AppOpenController::~AppOpenController() {
     stopChecks();
-    rt::Loop::main().cancel(showDelayTmr);
-    rt::Loop::main().cancel(_loadDeadline);
+    PhoneServices::cancel(showDelayTmr);
+    PhoneServices::cancel(_loadDeadline);
 }
 
 void AppOpenController::initialize() {
@@ -54,8 +54,7 @@ void AppOpenController::startLoading() {
 }
 
 void AppOpenController::stopChecks() {
-    rt::Loop::main().cancel(_checkInterval);
-    _checkInterval = 0;
+    PhoneServices::cancel(_checkInterval);
 }
 
 void AppOpenController::loadCheck() {
@@ -73,7 +72,7 @@ void AppOpenController::load() {
         personalised = settings->adConfig->isPersonalized();
     // In flight only once the request has gone out, so a missing ad cannot stop loading.
     isLoading = true;
-    rt::Loop::main().cancel(_loadDeadline);
+    PhoneServices::cancel(_loadDeadline);
     _loadDeadline = rt::Loop::main().setTimeout(LOAD_DEADLINE_MS, [this] {
         _loadDeadline = 0;
         onLoadAnswer(false);
@@ -83,8 +82,7 @@ void AppOpenController::load() {
 
 void AppOpenController::onLoadAnswer(bool loaded) {
     if (!isLoading) return;  // an answer after the deadline
-    rt::Loop::main().cancel(_loadDeadline);
-    _loadDeadline = 0;
+    PhoneServices::cancel(_loadDeadline);
     isLoading = false;
     if (loaded) {
         stopChecks();
@@ -116,8 +114,7 @@ void AppOpenController::listenActivation(bool listen) {
 }
 
 void AppOpenController::onDeactivate() {
-    rt::Loop::main().cancel(showDelayTmr);
-    showDelayTmr = 0;
+    PhoneServices::cancel(showDelayTmr);
     _active = false;
     deactivationTime = PhoneServices::now();
     stopChecks();
@@ -128,7 +125,7 @@ void AppOpenController::onActivate() {
     if (!_handleActivation) return;
     if (loadingWasStarted) startLoading();
     if (PhoneServices::now() - deactivationTime > AWAY_MS && _isLoaded) {
-        rt::Loop::main().cancel(showDelayTmr);
+        PhoneServices::cancel(showDelayTmr);
         showDelayTmr = rt::Loop::main().setTimeout(SHOW_DELAY_MS, [this] {
             showDelayTmr = 0;
             show();

@@ -1,6 +1,6 @@
-#include "google/PhoneServices.hpp"
 #include "google/ConsentWindow.hpp"
 
+#include "google/PhoneServices.hpp"
 #include "main/SyncModel.hpp"
 #include "model/adConfig/AdConfigBase.hpp"
 #include "runtime/services/AdSdk.hpp"
@@ -27,7 +27,7 @@ const std::shared_ptr<ConsentWindow>& ConsentWindow::inst() { return slot(); }
 void ConsentWindow::resetForTests() { slot() = std::make_shared<ConsentWindow>(); }
 
 ConsentWindow::ConsentWindow() = default;
-ConsentWindow::~ConsentWindow() { rt::Loop::main().cancel(_deadline); }
+ConsentWindow::~ConsentWindow() { PhoneServices::cancel(_deadline); }
 
 void ConsentWindow::init() {
     auto& sdk = rt::services::AdSdk::instance();
@@ -89,8 +89,7 @@ void ConsentWindow::wait(Wait what, double ms) {
 
 void ConsentWindow::stopWaiting() {
     _waiting = Wait::None;
-    rt::Loop::main().cancel(_deadline);
-    _deadline = 0;
+    PhoneServices::cancel(_deadline);
 }
 
 void ConsentWindow::requestConscentWindow(std::function<void()> onComplete, bool force) {

@@ -55,8 +55,8 @@ GADSenseAdMob::GADSenseAdMob() {
 }
 
 GADSenseAdMob::~GADSenseAdMob() {
-    rt::Loop::main().cancel(_onCloseTimeout);
-    rt::Loop::main().cancel(_confirmTimeout);
+    PhoneServices::cancel(_onCloseTimeout);
+    PhoneServices::cancel(_confirmTimeout);
 }
 
 void GADSenseAdMob::setup() {
@@ -126,8 +126,7 @@ void GADSenseAdMob::init(std::function<void()> onPlatformInitialized) {
         _intListeners.emplace_back(
             ad, ad.addEventListener(FullScreenAd::FAILED_TO_SHOW, [this](rt::Event&) { endShow(); }));
         _intListeners.emplace_back(ad, ad.addEventListener(FullScreenAd::SHOWN, [this](rt::Event&) {
-            rt::Loop::main().cancel(_confirmTimeout);
-            _confirmTimeout = 0;
+            PhoneServices::cancel(_confirmTimeout);
         }));
     }
     if (!_rewardId.empty()) sdk.rewardedSupported();
@@ -172,7 +171,7 @@ bool GADSenseAdMob::showInt() {
     if (auto& gpu = MainFacade::instance().sStage) gpu->stop();
     _isShowing = true;
     // The SDK confirms a show; without that in time the show is treated as closed.
-    rt::Loop::main().cancel(_confirmTimeout);
+    PhoneServices::cancel(_confirmTimeout);
     _confirmTimeout = rt::Loop::main().setTimeout(SHOW_CONFIRM_MS, [this] {
         _confirmTimeout = 0;
         endShow();
@@ -188,9 +187,8 @@ void GADSenseAdMob::endShow() {
     if (!_isShowing) return;  // this show has ended already
     if (auto& gpu = MainFacade::instance().sStage) gpu->start();
     _isShowing = false;
-    rt::Loop::main().cancel(_confirmTimeout);
-    _confirmTimeout = 0;
-    rt::Loop::main().cancel(_onCloseTimeout);
+    PhoneServices::cancel(_confirmTimeout);
+    PhoneServices::cancel(_onCloseTimeout);
     _onCloseTimeout = rt::Loop::main().setTimeout(CLOSE_DELAY_MS, [this] {
         _onCloseTimeout = 0;
         rt::services::BringToForeground::instance().bringToFront();

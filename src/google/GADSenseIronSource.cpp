@@ -42,8 +42,8 @@ GADSenseIronSource::GADSenseIronSource() {
 
 GADSenseIronSource::~GADSenseIronSource() {
     stopShowCheck();
-    rt::Loop::main().cancel(_closeTimer);
-    rt::Loop::main().cancel(_loadBanerTmr);
+    PhoneServices::cancel(_closeTimer);
+    PhoneServices::cancel(_loadBanerTmr);
 }
 
 void GADSenseIronSource::setup() {
@@ -141,7 +141,7 @@ void GADSenseIronSource::onIntStatus(const std::string& status) {
     } else if (status == SecondAdNetwork::INT_CLOSED) {
         if (auto& gpu = MainFacade::instance().sStage) gpu->start();
         stopShowCheck();
-        rt::Loop::main().cancel(_closeTimer);
+        PhoneServices::cancel(_closeTimer);
         _closeTimer = rt::Loop::main().setTimeout(CLOSE_DELAY_MS, [this] {
             _closeTimer = 0;
             close();
@@ -183,15 +183,13 @@ bool GADSenseIronSource::showInt() {
 }
 
 void GADSenseIronSource::stopShowCheck() {
-    rt::Loop::main().cancel(_checkShowInterval);
-    _checkShowInterval = 0;
+    PhoneServices::cancel(_checkShowInterval);
 }
 
 void GADSenseIronSource::resetIntOpenTime() { _lastShowedDate = PhoneServices::now(); }
 
 void GADSenseIronSource::loadBaner() {
-    rt::Loop::main().cancel(_loadBanerTmr);
-    _loadBanerTmr = 0;
+    PhoneServices::cancel(_loadBanerTmr);
     const bool small = !_adsize->banSize || _adsize->banSize->dpH() <= 50;
     SecondAdNetwork::instance().loadBanner(small ? SecondAdNetwork::BANNER : SecondAdNetwork::LARGE,
                                            _adsize->isBottom ? 2 : 1,
@@ -217,8 +215,7 @@ void GADSenseIronSource::showBanner() { SecondAdNetwork::instance().displayBanne
 
 void GADSenseIronSource::pause() {
     isActive = false;
-    rt::Loop::main().cancel(_loadBanerTmr);
-    _loadBanerTmr = 0;
+    PhoneServices::cancel(_loadBanerTmr);
 }
 
 void GADSenseIronSource::resume() { isActive = true; }

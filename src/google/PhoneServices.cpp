@@ -16,4 +16,9 @@ void PhoneServices::setAppOpenArmed(bool armed) {
     if (auto& a = MainFacade::instance().appOpen()) a->setHandleActivation(armed);
 }
 
+void PhoneServices::cancel(rt::TimerId& id) {
+    if (id) rt::Loop::main().cancel(id);
+    id = 0;
+}
+
 double PhoneServices::now() { return rt::Loop::main().wallClockMs(); }

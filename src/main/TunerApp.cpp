@@ -119,6 +119,7 @@ TunerApp::~TunerApp() {
     MyUpdater::inst().stop();
     // The screens and services hold display objects: let them go before the display.
     MainFacade::resetForTests();
+    PhoneServiceSet::resetForRestart();
     _display.reset();
 }
 
