@@ -12,6 +12,7 @@
 #include "runtime/services/Analytics.hpp"
 #include "runtime/services/ConsentPlatform.hpp"
 #include "runtime/services/ShareSheet.hpp"
+#include "screeens/SettingsScreen.hpp"
 #include "screeens/chords/ShareButton.hpp"
 #include "support/AppHarness.hpp"
 
@@ -82,6 +83,49 @@ TEST(PhoneBoot, ConsentRefusedThenEveryAdRequestIsNonPersonalised) {
     // Without consent analytics collects nothing.
     EXPECT_FALSE(FirebaseCore::inst().success());
     EXPECT_TRUE(rt::services::Analytics::instance().events.empty());
+}
+
+// Runs `ms` of app time, closing each test interstitial as a user would.
+void runClosingAds(AppHarness& app, double ms) {
+    const double until = app.now() + ms;
+    while (app.now() < until) {
+        app.run(250);
+        if (picture(app, "testAd.interstitial")) tapButton(app, "testAd.interstitial", "close");
+    }
+}
+
+TEST(PhoneBoot, PrivacyControlAsksAgainAndAYesMakesTheNextRequestsPersonalised) {
+    AppHarness app(AppHarness::Options{.storage = "phone-privacy-control", .platform = "android"});
+    while (!ConsentPlatform::instance().isFormOnScreen() && app.now() < 10000) app.run(50);
+    tapButton(app, "testConsentForm", "refuse");
+    app.bootToNotice();
+    app.tap(*app.main().privacyScreen()->continueButton());
+    runClosingAds(app, 2000);
+    app.open("Settings");
+    runClosingAds(app, 1000);
+    auto settings = app.activeAs<SettingsScreen>();
+    ASSERT_TRUE(settings);
+    app.tap(*settings->privacyControlLink());
+    app.run(1000);
+    ASSERT_TRUE(ConsentPlatform::instance().isFormOnScreen());  // forced, although obtained
+    tapButton(app, "testConsentForm", "consent");
+    EXPECT_TRUE(SyncModel::inst().getField("personalized").asBool());
+    const double answeredAt = app.now();
+    app.back();
+    runClosingAds(app, 200000);
+    int after = 0;
+    for (const auto& c : AdSdk::instance().log().calls("interstitial.load")) {
+        if (c.timeMs < answeredAt) continue;
+        ++after;
+        EXPECT_TRUE(c.has("npa=0")) << c.timeMs;
+    }
+    EXPECT_GE(after, 1);
+    // Analytics follows the yes: the return home is the first screen view it reports.
+    const auto& events = rt::services::Analytics::instance().events;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].name, "screen_view");
+    EXPECT_EQ(events[0].params.at("screen_name"), "Screen Name: screeens::IconsScreen");
+    EXPECT_GE(events[0].timeMs, answeredAt);
 }
 
 TEST(PhoneBoot, DesktopShowsNoAdsAndAsksNoConsent) {
