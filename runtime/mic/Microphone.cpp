@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/media/WavDecoder.hpp"
@@ -55,6 +56,7 @@ void Microphone::useNone() { choice() = SourceChoice{SourceKind::None, {}, {}}; 
 std::string Microphone::useFile(const std::filesystem::path& path, bool loop) {
     WavResult r = readWavFile(path);
     if (!r) return "microphone file: " + r.error;
+    if (!r.warning.empty()) std::fprintf(stderr, "microphone file: %s\n", r.warning.c_str());
     auto samples = std::make_shared<const std::vector<float>>(toMono44100(r.audio));
     if (samples->empty()) return "microphone file: " + path.string() + " holds no samples";
     choice() = SourceChoice{SourceKind::Paced,
@@ -173,14 +175,14 @@ bool Microphone::capturing() const { return running_ && Loop::main().isPending(t
 
 ListenerId Microphone::addEventListener(const std::string& type, Listener fn, int priority) {
     const ListenerId id = EventDispatcher::addEventListener(type, std::move(fn), priority);
-    if (type == SampleDataEvent::SAMPLE_DATA) ensureRunning();
+    if (type == mic::SampleDataEvent::SAMPLE_DATA) ensureRunning();
     return id;
 }
 
 ListenerId Microphone::addEventListener(const std::string& type, Listener fn, int priority,
                                         std::weak_ptr<void> owner) {
     const ListenerId id = EventDispatcher::addEventListener(type, std::move(fn), priority, std::move(owner));
-    if (type == SampleDataEvent::SAMPLE_DATA) ensureRunning();
+    if (type == mic::SampleDataEvent::SAMPLE_DATA) ensureRunning();
     return id;
 }
 
@@ -248,7 +250,7 @@ void Microphone::deliver(std::vector<float> block) {
     auto keep = shared_from_this();  // a listener may drop the last other reference
     const std::int64_t first = position_;
     position_ += static_cast<std::int64_t>(block.size());
-    SampleDataEvent e(std::move(block), first);
+    mic::SampleDataEvent e(std::move(block), first);
     dispatchEvent(e);
 }
 

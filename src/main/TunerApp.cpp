@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
@@ -72,6 +73,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         if (!err.empty()) throw std::runtime_error(err);
     }
 
+    rt::AudioOutput::instance().keepPlayed = !options.record.empty();
     rt::Screen::setDpi(options.dpi);
     rt::DisplayOptions d;
     d.stageWidth = options.stageWidth;
@@ -81,6 +83,12 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                      "); run with --headless to use the app without one");
+        // Without a display SDL falls back to drivers that show nothing; unless the user
+        // chose one of them, that is no display at all.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+            throw std::runtime_error("cannot open a display (no window system found); run with --headless to use "
+                                     "the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;

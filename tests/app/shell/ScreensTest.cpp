@@ -14,6 +14,7 @@
 #include "screeens/EmptyScreen.hpp"
 #include "view/Sizes.hpp"
 #include "MainEvents.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "screeens/MyTabNavigator.hpp"
 #include "screeens/SettingsScreen.hpp"
 #include "screeens/chords/ShareButton.hpp"
@@ -272,4 +273,23 @@ TEST(RootView, ScreenViewsAreReportedWithTheirClassNames) {
     MainScreen::reportScreenView = nullptr;
     EXPECT_EQ(names, (std::vector<std::string>{"screeens::IconsScreen", "screeens.tunerScreen::TunnerScreen",
                                                "screeens::IconsScreen", "screeens::SettingsScreen"}));
+}
+
+TEST(RootView, InterfaceStartsOnlyOnceLoadingIsComplete) {
+    AppHarness app;
+    app.bootToNotice();
+    ObjectEvent early(MainEvents::ON_ADD_SHOW_FINISHED);
+    app.facade().sendNotification(early);  // before the notice is accepted: nothing
+    app.run(100);
+    EXPECT_FALSE(app.root().visible());
+    EXPECT_EQ(app.activeScreenId(), "");
+    app.tap(*app.main().privacyScreen()->continueButton());
+    app.run(400);
+    EXPECT_TRUE(app.root().visible());
+    EXPECT_EQ(app.activeScreenId(), "IconsScreen");
+    int ticks = 0, key = 0;  // the frame scheduler runs from now on
+    MyUpdater::inst().addHandler(&key, [&] { ++ticks; }, 0);
+    app.run(100);
+    EXPECT_GT(ticks, 0);
+    MyUpdater::inst().removeHandler(&key);
 }
