@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "google/FirebaseCore.hpp"
+#include "google/IAppOpenController.hpp"
 #include "google/IGADSense.hpp"
 #include "google/share/ShareController.hpp"
 #include "main/SyncModel.hpp"
@@ -31,6 +32,27 @@ void tapButton(AppHarness& app, const std::string& pictureName, const std::strin
     auto b = p->getChildByName(button);
     ASSERT_TRUE(b) << button;
     app.tap(*b);
+}
+
+// Runs `ms` of app time, closing each test interstitial as a user would.
+void runClosingAds(AppHarness& app, double ms) {
+    const double until = app.now() + ms;
+    while (app.now() < until) {
+        app.run(250);
+        if (picture(app, "testAd.interstitial")) tapButton(app, "testAd.interstitial", "close");
+    }
+}
+
+// First start as a phone up to the home screen: the user refuses consent on the form and
+// accepts the privacy notice.
+void bootRefusing(AppHarness& app) {
+    while (!ConsentPlatform::instance().isFormOnScreen() && app.now() < 10000) app.run(50);
+    ASSERT_TRUE(ConsentPlatform::instance().isFormOnScreen());
+    tapButton(app, "testConsentForm", "refuse");
+    app.bootToNotice();
+    app.tap(*app.main().privacyScreen()->continueButton());
+    runClosingAds(app, 2000);
+    ASSERT_EQ(app.activeScreenId(), "IconsScreen");
 }
 
 TEST(PhoneBoot, ConsentRefusedThenEveryAdRequestIsNonPersonalised) {
@@ -85,22 +107,9 @@ TEST(PhoneBoot, ConsentRefusedThenEveryAdRequestIsNonPersonalised) {
     EXPECT_TRUE(rt::services::Analytics::instance().events.empty());
 }
 
-// Runs `ms` of app time, closing each test interstitial as a user would.
-void runClosingAds(AppHarness& app, double ms) {
-    const double until = app.now() + ms;
-    while (app.now() < until) {
-        app.run(250);
-        if (picture(app, "testAd.interstitial")) tapButton(app, "testAd.interstitial", "close");
-    }
-}
-
 TEST(PhoneBoot, PrivacyControlAsksAgainAndAYesMakesTheNextRequestsPersonalised) {
     AppHarness app(AppHarness::Options{.storage = "phone-privacy-control", .platform = "android"});
-    while (!ConsentPlatform::instance().isFormOnScreen() && app.now() < 10000) app.run(50);
-    tapButton(app, "testConsentForm", "refuse");
-    app.bootToNotice();
-    app.tap(*app.main().privacyScreen()->continueButton());
-    runClosingAds(app, 2000);
+    bootRefusing(app);
     app.open("Settings");
     runClosingAds(app, 1000);
     auto settings = app.activeAs<SettingsScreen>();
@@ -126,6 +135,29 @@ TEST(PhoneBoot, PrivacyControlAsksAgainAndAYesMakesTheNextRequestsPersonalised) 
     EXPECT_EQ(events[0].name, "screen_view");
     EXPECT_EQ(events[0].params.at("screen_name"), "Screen Name: screeens::IconsScreen");
     EXPECT_GE(events[0].timeMs, answeredAt);
+}
+
+TEST(PhoneBoot, AReturnAfterMoreThan10sShowsTheAppOpenAd) {
+    AppHarness app(AppHarness::Options{.storage = "phone-app-open", .platform = "android"});
+    bootRefusing(app);
+    // As the tuner screen does once the microphone is granted.
+    auto appOpen = app.facade().appOpen();
+    appOpen->setHandleActivation(true);
+    appOpen->listenActivation(true);
+    app.run(2000);
+    ASSERT_TRUE(appOpen->isLoaded());
+    auto& native = app.display().nativeStage();
+    native.setActive(false);
+    app.run(10001);
+    native.setActive(true);
+    app.run(50);
+    EXPECT_FALSE(picture(app, "testAd.appOpen"));  // 100 ms after the return
+    app.run(100);
+    ASSERT_TRUE(picture(app, "testAd.appOpen")) << AdSdk::instance().log().text();
+    app.shoot("phone-app-open");
+    tapButton(app, "testAd.appOpen", "close");
+    EXPECT_FALSE(picture(app, "testAd.appOpen"));
+    EXPECT_TRUE(AdSdk::instance().log().last("appOpen.load")->has("npa=1"));
 }
 
 TEST(PhoneBoot, DesktopShowsNoAdsAndAsksNoConsent) {
