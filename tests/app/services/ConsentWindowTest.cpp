@@ -36,6 +36,7 @@ struct Row {
     Answer load{Outcome::Fill, 100};
     Answer user{Outcome::Agree, 1000};
     int statusAfterForm = ConsentPlatform::OBTAINED;
+    std::optional<int> statusOnUpdate{};
     // Expected.
     bool required = false;
     bool formShown = false;
@@ -84,6 +85,8 @@ const Row kRows[] = {
      .completedAtMs = 200},
     {.name = "the user never answers the form", .user = {Outcome::Never, 0}, .required = true, .formShown = true,
      .completedAtMs = 200 + ConsentWindow::FORM_WAIT_MS},
+    {.name = "the update reports consent obtained: no form", .status = ConsentPlatform::REQUIRED,
+     .statusOnUpdate = ConsentPlatform::OBTAINED, .required = true, .completedAtMs = 200},
     {.name = "dismissed with the status still required", .user = {Outcome::Agree, 1000},
      .statusAfterForm = ConsentPlatform::REQUIRED, .required = true, .formShown = true, .completedAtMs = 1200,
      .datesWritten = true},
@@ -117,6 +120,7 @@ TEST_P(ConsentTable, Road) {
     cp.setStatus(r.status);
     cp.setFormAvailable(r.formAvailable);
     cp.statusAfterForm = r.statusAfterForm;
+    cp.statusOnUpdate = r.statusOnUpdate;
     cp.script().push("update", r.update);
     cp.script().push("loadForm", r.load);
     cp.script().push("showForm", r.user);
