@@ -75,8 +75,8 @@ bool RateButController::isRated() {
 
 bool RateButController::isShowing() const { return _rateView && _rateView->visible(); }
 
-void RateButController::init(std::shared_ptr<rt::DisplayObjectContainer> parent,
-                             std::shared_ptr<rt::AnimBundle> animBundle, std::shared_ptr<rt::DisplayObject> guitScreen) {
+void RateButController::init(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::AnimBundle>& animBundle,
+                             const rt::DisplayObject& guitScreen) {
     // The tuner screen calls this on each first entry of a run; later entries change nothing.
     if (_initialised || !animBundle) return;
     _initialised = true;
@@ -99,7 +99,7 @@ void RateButController::init(std::shared_ptr<rt::DisplayObjectContainer> parent,
     _rateView->setScaleY(_rateView->scaleY() * k);
     const double stageW = facade.sStage ? facade.sStage->stageWidth() : 0;
     _rateView->setX((stageW - _rateView->width()) / 2);
-    if (guitScreen) _rateView->setY(guitScreen->y() + guitScreen->height() - _rateView->height() - 10);
+    _rateView->setY(guitScreen.y() + guitScreen.height() - _rateView->height() - 10);
     _rateView->setVisible(false);
 
     if (auto button = _rateView->findChildAs<rt::DisplayObjectContainer>("rateBut")) {
@@ -110,7 +110,7 @@ void RateButController::init(std::shared_ptr<rt::DisplayObjectContainer> parent,
         }
         _touches.push_back(onTap(*button, [this] { hide(); }));
     }
-    if (parent) _touches.push_back(onTap(*parent, [this] { hide(); }));
+    _touches.push_back(onTap(parent, [this] { hide(); }));
 }
 
 void RateButController::show() {

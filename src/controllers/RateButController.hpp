@@ -33,8 +33,8 @@ public:
 
     // parent: the container whose touches hide the popup (the tuner screen); guitScreen:
     // the screen whose bottom edge places it (the tuner screen too).
-    void init(std::shared_ptr<rt::DisplayObjectContainer> parent, std::shared_ptr<rt::AnimBundle> animBundle,
-              std::shared_ptr<rt::DisplayObject> guitScreen);
+    void init(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::AnimBundle>& animBundle,
+              const rt::DisplayObject& guitScreen);
     void rated(int stars, double time);
     bool isRated();
 

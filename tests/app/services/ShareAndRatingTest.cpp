@@ -81,7 +81,7 @@ protected:
         gpu->handleTouch(1, rt::TouchPhase::Began, b.x + b.width / 2, b.y + b.height / 2);
         gpu->handleTouch(1, rt::TouchPhase::Ended, b.x + b.width / 2, b.y + b.height / 2);
     }
-    void openTuner() { popup().init(tuner, bundle, tuner); }
+    void openTuner() { popup().init(*tuner, bundle, *tuner); }
     void showPopup() {
         openTuner();
         run(RateButController::FIRST_SHOW_MS + 20);
