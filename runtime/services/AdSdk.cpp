@@ -28,7 +28,9 @@ void FullScreenAd::load(const AdRequest& request, int orientation) {
     if (destroyed_) return;
     loaded_ = false;
     const auto seq = ++loadSeq_;
-    const Answer a = sdk_.script().next(kind_ + ".load");
+    Answer a = sdk_.script().next(kind_ + ".load");
+    // As a real network does, a request without an ad unit fails.
+    if (unit_.empty() && a.outcome != Outcome::Never) a.outcome = Outcome::Failure;
     std::weak_ptr<bool> alive = alive_;
     sdk_.answerLater(a, [this, alive, seq, a] {
         if (!alive.lock() || destroyed_ || seq != loadSeq_) return;
@@ -124,7 +126,8 @@ void BannerView::load(const AdRequest& request) {
     sdk_.log().add("banner.load", args);
     if (destroyed_) return;
     loading_ = true;
-    const Answer a = sdk_.script().next("banner.load");
+    Answer a = sdk_.script().next("banner.load");
+    if (unit_.empty() && a.outcome != Outcome::Never) a.outcome = Outcome::Failure;
     std::weak_ptr<bool> alive = alive_;
     sdk_.answerLater(a, [this, alive, a] {
         if (!alive.lock() || destroyed_) return;

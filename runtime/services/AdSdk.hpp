@@ -3,7 +3,7 @@
 // shows answer from the script ("banner.load", "interstitial.load", "interstitial.show",
 // "appOpen.load", "appOpen.show", "initialise", "bannerView"); what a real ad would show is
 // a labelled test picture on the overlay, closed by a tap on its close button (or by the
-// script's "<kind>.dismiss" answer).
+// script's "<kind>.dismiss" answer). A load without an ad unit id fails, as a real one would.
 #pragma once
 
 #include <functional>

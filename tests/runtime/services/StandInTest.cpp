@@ -61,6 +61,7 @@ TEST_F(StandInTest, FullScreenAdShowsItsTestPictureUntilClosedAndFailsToShowWhen
     auto ad = sdk.createInterstitial();
     heard(*ad, {FullScreenAd::SHOWN, FullScreenAd::FAILED_TO_SHOW, FullScreenAd::DISMISSED});
 
+    ad->setAdUnitId("unit");
     ad->show();  // nothing loaded
     run(1);
     EXPECT_EQ(events, std::vector<std::string>{FullScreenAd::FAILED_TO_SHOW});
@@ -90,6 +91,12 @@ TEST_F(StandInTest, BannerDrawsAtTheBottomWithTheReportedSize) {
     EXPECT_FALSE(banner);  // arrives asynchronously
     run(1);
     ASSERT_TRUE(banner);
+    int failed = 0;
+    banner->addEventListener(BannerView::FAILED, [&](rt::Event&) { ++failed; });
+    banner->load({});  // without an ad unit
+    run(1);
+    EXPECT_EQ(failed, 1);
+    banner->setAdUnitId("unit");
     banner->setPlacement("center", "bottom");
     banner->load({});
     EXPECT_TRUE(banner->isLoading());
