@@ -160,6 +160,22 @@ TEST(PhoneBoot, AReturnAfterMoreThan10sShowsTheAppOpenAd) {
     EXPECT_TRUE(AdSdk::instance().log().last("appOpen.load")->has("npa=1"));
 }
 
+TEST(PhoneBoot, TheNextStartRemembersTheRefusalWithoutAskingAgain) {
+    {
+        AppHarness first(AppHarness::Options{.storage = "phone-restart", .platform = "android"});
+        bootRefusing(first);
+    }
+    AppHarness app(AppHarness::Options{.storage = "phone-restart", .keepStorage = true, .platform = "android"});
+    app.bootToNotice();
+    EXPECT_EQ(ConsentPlatform::instance().log().count("showForm"), 0);
+    EXPECT_EQ(ConsentPlatform::instance().log().count("requestInfoUpdate"), 0);
+    app.tap(*app.main().privacyScreen()->continueButton());
+    runClosingAds(app, 5000);
+    ASSERT_GE(AdSdk::instance().log().count("banner.load"), 1);
+    EXPECT_TRUE(AdSdk::instance().log().last("banner.load")->has("npa=1"));
+    EXPECT_TRUE(AdSdk::instance().log().last("interstitial.load")->has("npa=1"));
+}
+
 TEST(PhoneBoot, DesktopShowsNoAdsAndAsksNoConsent) {
     AppHarness app;
     app.bootToHome();
