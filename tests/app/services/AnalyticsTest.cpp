@@ -74,3 +74,16 @@ TEST_F(AnalyticsTest, TheAdPlatformSetsAnalyticsUpOnAndroidOnly) {
 }
 
 }  // namespace
+
+namespace {
+template <class T>
+constexpr bool hasTestUserProperty = requires(T& t) { t.setUserProperty(); };
+
+TEST(AnalyticsBuild, TheTestUserPropertyIsNotInReleaseBuilds) {
+#ifdef NDEBUG
+    EXPECT_FALSE(hasTestUserProperty<FirebaseCore>);
+#else
+    EXPECT_TRUE(hasTestUserProperty<FirebaseCore>);
+#endif
+}
+}  // namespace
