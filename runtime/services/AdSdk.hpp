@@ -128,6 +128,8 @@ public:
     static constexpr const char* ERROR = "error";
     static constexpr const char* READY = "ready";
     static constexpr const char* ADVERTISING_ID = "advertisingId";
+    // The network the app configures the SDK for.
+    static constexpr const char* MAIN_NETWORK = "main";
 
     void configure(const std::string& network, const std::string& appId);
     RequestConfiguration requestConfiguration();

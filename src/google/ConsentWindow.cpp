@@ -31,7 +31,7 @@ ConsentWindow::~ConsentWindow() { PhoneServices::cancel(_deadline); }
 
 void ConsentWindow::init() {
     auto& sdk = rt::services::AdSdk::instance();
-    if (sdk.isSupported()) sdk.configure("AdMob", "");
+    if (sdk.isSupported()) sdk.configure(rt::services::AdSdk::MAIN_NETWORK, "");
 }
 
 bool ConsentWindow::consentRequired() {

@@ -70,7 +70,7 @@ void GADSenseAdMob::setup() {
     std::string appId;
     if (auto& settings = MainFacade::instance().settings; settings && settings->adConfig)
         appId = settings->adConfig->admob_ios_appId;
-    sdk.configure("AdMob", appId);
+    sdk.configure(rt::services::AdSdk::MAIN_NETWORK, appId);
     setRequestConfiguration();
 }
 
