@@ -117,7 +117,10 @@ TunerApp::~TunerApp() {
 
 void TunerApp::tap(double x, double y, double holdMs) {
     _display->injectTouch(0, rt::TouchPhase::Began, x, y);
-    rt::Loop::main().setTimeout(holdMs, [this, x, y] { _display->injectTouch(0, rt::TouchPhase::Ended, x, y); });
+    std::weak_ptr<int> life = _life;
+    rt::Loop::main().setTimeout(holdMs, [this, life, x, y] {
+        if (!life.expired()) _display->injectTouch(0, rt::TouchPhase::Ended, x, y);
+    });
 }
 
 void TunerApp::key(int code) {
@@ -127,10 +130,18 @@ void TunerApp::key(int code) {
 
 void TunerApp::schedule() {
     auto& loop = rt::Loop::main();
-    for (const auto& t : _options.taps) loop.setTimeout(t.ms, [this, t] { tap(t.x, t.y); });
-    for (const auto& k : _options.keys) loop.setTimeout(k.ms, [this, k] { key(k.code); });
+    std::weak_ptr<int> life = _life;
+    for (const auto& t : _options.taps)
+        loop.setTimeout(t.ms, [this, life, t] {
+            if (!life.expired()) tap(t.x, t.y);
+        });
+    for (const auto& k : _options.keys)
+        loop.setTimeout(k.ms, [this, life, k] {
+            if (!life.expired()) key(k.code);
+        });
     for (const auto& s : _options.shots)
-        loop.setTimeout(s.ms, [this, s] {
+        loop.setTimeout(s.ms, [this, life, s] {
+            if (life.expired()) return;
             if (!_display->saveScreenshot(s.file)) {
                 std::cerr << "tuner: cannot write " << s.file << "\n";
                 _shotError = s.file;
