@@ -84,8 +84,9 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         // chose one of them, that is no display at all.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-            throw std::runtime_error("cannot open a display (no window system found); run with --headless to use "
-                                     "the app without one");
+            throw std::runtime_error(
+                "cannot open a display (no window system found); run with --headless to use "
+                "the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;
@@ -176,8 +177,8 @@ void TunerApp::finish() {
     _finished = true;
     SyncModel::inst().commitData();
     if (!_options.record.empty()) {
-        std::string err = rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2,
-                                            rt::AudioOutput::kRate);
+        std::string err =
+            rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2, rt::AudioOutput::kRate);
         if (!err.empty()) std::cerr << "tuner: " << err << "\n";
     }
 }

@@ -15,7 +15,6 @@
 #include "support/AppHarness.hpp"
 #include "support/ScriptedApp.hpp"
 
-
 TEST(Startup, LoadingBarRunsItsTwoPhasesAndThenGivesWayToTheNotice) {
     AppHarness app;
     app.runUntil(60);
