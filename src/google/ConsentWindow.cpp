@@ -59,7 +59,10 @@ bool ConsentWindow::consentExpired() const {
 }
 
 bool ConsentWindow::storedYesIsValid() const {
-    return AdConfigBase().isPersonalized() && SyncModel::inst().hasField("consentDate") && !consentExpired();
+    if (!AdConfigBase().isPersonalized()) return false;
+    auto& cp = ConsentPlatform::instance();
+    if (cp.isSupported() && cp.consentStatus() == ConsentPlatform::NOT_REQUIRED) return true;
+    return SyncModel::inst().hasField("consentDate") && !consentExpired();
 }
 
 void ConsentWindow::complete() {

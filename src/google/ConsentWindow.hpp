@@ -50,7 +50,7 @@ private:
 
     void complete();
     // A request that ends without the user's answer: non-personalised ads, unless an
-    // earlier explicit yes is still valid.
+    // earlier yes still holds (less than 30 days old, or where consent is not required).
     void fail();
     void wait(Wait what, double ms);
     void stopWaiting();

@@ -85,6 +85,8 @@ const Row kRows[] = {
      .completedAtMs = 200},
     {.name = "the user never answers the form", .user = {Outcome::Never, 0}, .required = true, .formShown = true,
      .completedAtMs = 200 + ConsentWindow::FORM_WAIT_MS},
+    {.name = "forced where consent is not required and no form exists", .status = ConsentPlatform::NOT_REQUIRED,
+     .formAvailable = false, .force = true, .personalised = true, .completedAtMs = 200},
     {.name = "the update reports consent obtained: no form", .status = ConsentPlatform::REQUIRED,
      .statusOnUpdate = ConsentPlatform::OBTAINED, .required = true, .completedAtMs = 200},
     {.name = "dismissed with the status still required", .user = {Outcome::Agree, 1000},
