@@ -83,9 +83,8 @@ void Main::setUp() {
     _display.stage().setColor(ColorConst::inst().BGCOLOR);
     _loading = std::make_shared<LoadingScreen>(LOADING_MS);
     addChild(_loading);
-    _completeListener = _loading->addEventListener(LoadingScreen::COMPLETE_LOADING, [this](rt::Event&) {
-        onReadyForInt();
-    });
+    _completeListener =
+        _loading->addEventListener(LoadingScreen::COMPLETE_LOADING, [this](rt::Event&) { onReadyForInt(); });
     later(30, &Main::afterInit);
 }
 
@@ -152,7 +151,9 @@ void Main::onGetConscent() {
     later(300, &Main::afterGetConsent);
 }
 
-void Main::afterGetConsent() { later(100, &Main::afterAdInit); }
+void Main::afterGetConsent() {
+    later(100, &Main::afterAdInit);
+}
 
 void Main::afterAdInit() {
     auto& facade = MainFacade::instance();
@@ -208,6 +209,9 @@ void Main::onAgreed() {
     auto notice = _privacy;
     _privacy.reset();
     notice->removeFromParent();
+    // Its button is still dispatching the click that brought us here: let the notice go
+    // at the next loop step.
+    rt::Loop::main().setTimeout(0, [notice] {});
     auto& facade = MainFacade::instance();
     if (facade.settings) facade.settings->userData.setIsAgreed(true);
     onAdShowFinished();

@@ -11,6 +11,8 @@
 #include "core/MainFacade.hpp"
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
+#include "google/PhoneServiceSet.hpp"
+#include "main/FacadeInit.hpp"
 #include "main/ActivityController.hpp"
 #include "main/Main.hpp"
 #include "main/SyncModel.hpp"
@@ -44,6 +46,7 @@ void TunerApp::resetProcessState() {
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
+    PhoneServiceSet::resetForRestart();
     MyUpdater::inst().stop();
     rt::Platform::reset();
     rt::Microphone::resetAll();
@@ -84,8 +87,9 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         // chose one of them, that is no display at all.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-            throw std::runtime_error("cannot open a display (no window system found); run with --headless to use "
-                                     "the app without one");
+            throw std::runtime_error(
+                "cannot open a display (no window system found); run with --headless to use "
+                "the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;
@@ -98,6 +102,18 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     rt::Screen::setMainScreenBounds({0, 0, double(options.stageWidth), double(options.stageHeight)});
     rt::PopUpManager::setRoot(std::static_pointer_cast<rt::DisplayObjectContainer>(_display->stagePtr()));
     rt::Platform::followActivation(_display->nativeStage());
+    // The phone's own service code, over stand-ins of its native services on this machine.
+    if (FacadeInit::usesRealServices()) {
+        PhoneServiceSet::useStandIns(_display->nativeStagePtr(), options.dpi);
+        auto& real = RealServices::inst();
+        real.ads = &PhoneServiceSet::adMediator;
+        real.appOpen = &PhoneServiceSet::appOpen;
+        real.consent = &PhoneServiceSet::consent;
+        real.share = &PhoneServiceSet::share;
+        MainScreen::reportScreenView = &PhoneServiceSet::reportScreenView;
+    } else {
+        RealServices::inst() = {};
+    }
 
     if (beforeStart) beforeStart();
     _main = Main::create(*_display);
@@ -112,12 +128,16 @@ TunerApp::~TunerApp() {
     MyUpdater::inst().stop();
     // The screens and services hold display objects: let them go before the display.
     MainFacade::resetForTests();
+    PhoneServiceSet::resetForRestart();
     _display.reset();
 }
 
 void TunerApp::tap(double x, double y, double holdMs) {
     _display->injectTouch(0, rt::TouchPhase::Began, x, y);
-    rt::Loop::main().setTimeout(holdMs, [this, x, y] { _display->injectTouch(0, rt::TouchPhase::Ended, x, y); });
+    std::weak_ptr<int> life = _life;
+    rt::Loop::main().setTimeout(holdMs, [this, life, x, y] {
+        if (!life.expired()) _display->injectTouch(0, rt::TouchPhase::Ended, x, y);
+    });
 }
 
 void TunerApp::key(int code) {
@@ -127,10 +147,18 @@ void TunerApp::key(int code) {
 
 void TunerApp::schedule() {
     auto& loop = rt::Loop::main();
-    for (const auto& t : _options.taps) loop.setTimeout(t.ms, [this, t] { tap(t.x, t.y); });
-    for (const auto& k : _options.keys) loop.setTimeout(k.ms, [this, k] { key(k.code); });
+    std::weak_ptr<int> life = _life;
+    for (const auto& t : _options.taps)
+        loop.setTimeout(t.ms, [this, life, t] {
+            if (!life.expired()) tap(t.x, t.y);
+        });
+    for (const auto& k : _options.keys)
+        loop.setTimeout(k.ms, [this, life, k] {
+            if (!life.expired()) key(k.code);
+        });
     for (const auto& s : _options.shots)
-        loop.setTimeout(s.ms, [this, s] {
+        loop.setTimeout(s.ms, [this, life, s] {
+            if (life.expired()) return;
             if (!_display->saveScreenshot(s.file)) {
                 std::cerr << "tuner: cannot write " << s.file << "\n";
                 _shotError = s.file;
@@ -165,8 +193,8 @@ void TunerApp::finish() {
     _finished = true;
     SyncModel::inst().commitData();
     if (!_options.record.empty()) {
-        std::string err = rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2,
-                                            rt::AudioOutput::kRate);
+        std::string err =
+            rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2, rt::AudioOutput::kRate);
         if (!err.empty()) std::cerr << "tuner: " << err << "\n";
     }
 }

@@ -4,19 +4,23 @@
 
 #include "MainEvents.hpp"
 #include "MyTheme.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
 #include "core/sendNotificaion.hpp"
 #include "core/utils/MicController.hpp"
-#include "controllers/MyUpdater.hpp"
 #include "google/GADSenseEvents.hpp"
 #include "google/IGADSense.hpp"
 #include "google/IntController.hpp"
 #include "main/ActivityController.hpp"
 #include "model/SettingsVO.hpp"
+#include "runtime/anim/EmbeddedResources.hpp"
+#include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/display/Texture.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "screeens/MyTabNavigator.hpp"
+#include "view/BitmapUtil.hpp"
 #include "view/MyImageLoader.hpp"
 #include "view/PausingScreen.hpp"
 #include "view/Sizes.hpp"
@@ -30,12 +34,13 @@ struct MainScreen::Wait {
 
 MainScreen::MainScreen() {
     auto& facade = MainFacade::instance();
-    _startListeners[0] =
-        facade.addEventListener(MainEvents::ON_ADD_SHOW_FINISHED, [this](rt::Event&) { startInterface(); }, 0, _life);
-    _startListeners[1] =
-        facade.addEventListener(MainEvents::LOADING_COMPLETE, [this](rt::Event&) { startInterface(); }, 0, _life);
+    _startListeners[0] = facade.addEventListener(
+        MainEvents::ON_ADD_SHOW_FINISHED, [this](rt::Event&) { startInterface(); }, 0, _life);
+    _startListeners[1] = facade.addEventListener(
+        MainEvents::LOADING_COMPLETE, [this](rt::Event&) { startInterface(); }, 0, _life);
     if (auto ads = facade.gAdsense())
-        ads->addEventListener(GADSenseEvents::BANNER_SIZE_CHANGED, [this](rt::Event&) { layoutStrip(); }, 0, _life);
+        ads->addEventListener(
+            GADSenseEvents::BANNER_SIZE_CHANGED, [this](rt::Event&) { layoutStrip(); }, 0, _life);
     addEventListener(ADDED_TO_STAGE, [this](rt::Event& e) {
         if (e.target() == this && !_bgContainer) loadBackground();
     });
@@ -139,11 +144,22 @@ void MainScreen::initMainScreen() {
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& s : _screens)
             if (!s.asType && (s.id == "IconsScreen") == (pass == 1)) _built.emplace_back(s.id, s.make());
+    // Tab icons, although the tab bar never shows: only the ids matter to the app.
+    auto sizes = MainFacade::instance().sizes;
+    double dpi = MainFacade::instance().dpiScale();
+    double iconScale = dpi * ((sizes ? sizes->tabWidth : 60) / 60 * 0.65);
     for (const auto& s : _screens) {
+        std::shared_ptr<rt::DisplayObject> icon;
+        if (auto art = s.icon.empty() ? nullptr : rt::resources::icon(s.icon)) {
+            auto image = std::make_shared<rt::Image>(
+                rt::Texture::fromBitmap(BitmapUtil::createBitmap(*art, iconScale), dpi, true));
+            image->setSmoothing(true);
+            icon = image;
+        }
         if (s.asType)
-            _navigator->addScreen(s.id, rt::ScreenItem::ofType(s.make, s.label));
+            _navigator->addScreen(s.id, rt::ScreenItem::ofType(s.make, s.label, icon));
         else
-            _navigator->addScreen(s.id, rt::ScreenItem::ofInstance(screenFor(s.id), s.label));
+            _navigator->addScreen(s.id, rt::ScreenItem::ofInstance(screenFor(s.id), s.label, icon));
     }
 }
 
@@ -200,14 +216,19 @@ void MainScreen::transition(std::shared_ptr<rt::DisplayObject> previous, std::sh
             finish(false);
         };
         _waiting = wait;
-        wait->closeListener =
-            ads->addEventListener(GADSenseEvents::INT_CLOSED, [weak](rt::Event&) {
+        wait->closeListener = ads->addEventListener(
+            GADSenseEvents::INT_CLOSED,
+            [weak](rt::Event&) {
                 if (auto w = weak.lock()) w->complete(false);
-            }, 0, _life);
+            },
+            0, _life);
         if (native)
-            wait->activateListener = native->addEventListener(rt::NativeStage::ACTIVATE, [weak](rt::Event&) {
-                if (auto w = weak.lock()) w->complete(false);
-            }, 0, _life);
+            wait->activateListener = native->addEventListener(
+                rt::NativeStage::ACTIVATE,
+                [weak](rt::Event&) {
+                    if (auto w = weak.lock()) w->complete(false);
+                },
+                0, _life);
         wait->timer = rt::Loop::main().setTimeout(INT_CLOSE_FAILSAFE_MS, [weak] {
             if (auto w = weak.lock()) w->complete(false);
         });

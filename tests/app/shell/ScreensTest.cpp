@@ -1,8 +1,11 @@
 // The root view and its screens in the booted app: home's buttons, the back key, the
 // settings screen and what it stores, the pause overlay and keep-awake, the banner strip
 // and the change of screen that waits for an interstitial.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "MainEvents.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "google/GADSenseEvents.hpp"
 #include "google/IConsentWindow.hpp"
 #include "main/FacadeInit.hpp"
@@ -12,9 +15,6 @@
 #include "runtime/display/Quad.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "screeens/EmptyScreen.hpp"
-#include "view/Sizes.hpp"
-#include "MainEvents.hpp"
-#include "controllers/MyUpdater.hpp"
 #include "screeens/MyTabNavigator.hpp"
 #include "screeens/SettingsScreen.hpp"
 #include "screeens/chords/ShareButton.hpp"
@@ -22,7 +22,7 @@
 #include "support/ScriptedApp.hpp"
 #include "view/MyPickerList.hpp"
 #include "view/PausingScreen.hpp"
-
+#include "view/Sizes.hpp"
 
 TEST(HomeScreen, FourButtonsOpenTheirScreensAndBackLeadsHome) {
     AppHarness app;
@@ -129,16 +129,21 @@ TEST(SettingsScreenTest, LinksOpenThePolicyPageAndReopenTheConsentForm) {
 TEST(RootView, PauseOverlayFollowsDeactivateAndActivate) {
     ScriptedApp s;
     auto& app = *s.h;
-    app.bootToHome();
+    app.bootToNotice();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());  // not held off before the app asks
+    app.tap(*app.main().privacyScreen()->continueButton());
+    app.run(400);
     EXPECT_TRUE(app.root().pauseOverlay());
     EXPECT_FALSE(app.root().pauseOverlay()->visible());
     auto& native = app.display().nativeStage();
     EXPECT_EQ(rt::Platform::systemIdleMode(), rt::Platform::IdleMode::KeepAwake);
     EXPECT_TRUE(rt::Platform::screenSaverHeldOff());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());  // SDL's switch itself
     native.setActive(false);
     EXPECT_FALSE(app.facade().isAppActivated);
     EXPECT_FALSE(app.facade().sStage->isStarted());
     EXPECT_FALSE(rt::Platform::screenSaverHeldOff());  // an inactive desktop app lets it sleep
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     app.run(1000);
     native.setActive(true);
     EXPECT_TRUE(app.facade().isAppActivated);
@@ -205,7 +210,7 @@ TEST(RootView, WithoutAnInterstitialTheChangeAsksThePacingAndGoesOn) {
     auto& app = *s.h;
     app.bootToHome();
     EXPECT_EQ(s.ads->requests, std::vector<int>{0});  // home's first display, unit 0
-    s.ads->loaded = true;  // keeps the poll from requesting meanwhile
+    s.ads->loaded = true;                             // keeps the poll from requesting meanwhile
     app.run(125000);
     s.ads->loaded = false;
     s.ads->requests.clear();
@@ -288,7 +293,8 @@ TEST(RootView, InterfaceStartsOnlyOnceLoadingIsComplete) {
     EXPECT_TRUE(app.root().visible());
     EXPECT_EQ(app.activeScreenId(), "IconsScreen");
     int ticks = 0, key = 0;  // the frame scheduler runs from now on
-    MyUpdater::inst().addHandler(&key, [&] { ++ticks; }, 0);
+    MyUpdater::inst().addHandler(
+        &key, [&] { ++ticks; }, 0);
     app.run(100);
     EXPECT_GT(ticks, 0);
     MyUpdater::inst().removeHandler(&key);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainEvents.hpp"
+#include "google/IConsentWindow.hpp"
 #include "main/FacadeInit.hpp"
 #include "main/LoadingScreen.hpp"
 #include "main/MotivationTips.hpp"
@@ -13,7 +14,6 @@
 #include "runtime/storage/LocalObject.hpp"
 #include "support/AppHarness.hpp"
 #include "support/ScriptedApp.hpp"
-
 
 TEST(Startup, LoadingBarRunsItsTwoPhasesAndThenGivesWayToTheNotice) {
     AppHarness app;
@@ -80,6 +80,10 @@ TEST(Startup, LoadingCompleteOnlyOnceAfterAgreementAndTheBannerOneSecondLater) {
     EXPECT_FALSE(app.facade().settings->userData.isAgreed());
     app.shoot("startup_notice");
     auto notice = app.main().privacyScreen();
+    app.tap(*notice->linkButton());  // the full policy, as often as the user likes
+    app.tap(*notice->linkButton());
+    EXPECT_EQ(rt::Platform::openedURLs(), std::vector<std::string>(2, app.facade().settings->appPrivacy));
+    EXPECT_EQ(completes, 0);
     app.tap(*notice->continueButton());
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(notice->parent());
@@ -164,4 +168,39 @@ TEST(Startup, TallScreensLockTheirOrientation) {
         EXPECT_EQ(rt::Platform::orientationLocks(), c.locks);
         EXPECT_EQ(atCreation, c.w == 1080 ? 1 : 0);
     }
+}
+
+TEST(Startup, ConsentFormHoldsTheBarAndASecondCompletionStartsNothing) {
+    struct Consent : IConsentWindow {
+        std::function<void()> done;
+        void ump_loadForm(bool) override {}
+        void requestConscentWindow(std::function<void()> d, bool) override { done = std::move(d); }
+        void init() override {}
+        bool consentRequired() override { return true; }
+        void ump_reset() override {}
+    };
+    auto consent = std::make_shared<Consent>();
+    auto ads = std::make_shared<ScriptedAds>();
+    AppHarness::Options o;
+    o.beforeStart = [=] {
+        FacadeInit::overrideForTests = [=](ServiceSet& s) {
+            s.consent = consent;
+            s.ads = ads;
+        };
+    };
+    AppHarness app(o);
+    app.run(6000);
+    ASSERT_TRUE(consent->done);  // the form is open: the bar stops at the first phase's end
+    EXPECT_EQ(app.main().loadingScreen()->percent(), 0.5);
+    app.run(3000);
+    EXPECT_EQ(app.main().loadingScreen()->percent(), 0.5);
+    EXPECT_EQ(ads->count("init"), 0);
+    consent->done();
+    consent->done();
+    app.run(1000);
+    EXPECT_EQ(ads->count("init"), 1);
+    app.bootToNotice();
+    ads->dispatchEvent(GadsenseMessages::INTERSTITIAL_CACHED);  // too late to matter
+    EXPECT_TRUE(app.main().privacyScreen());
+    FacadeInit::overrideForTests = nullptr;
 }
