@@ -25,7 +25,8 @@ void Mixer::mix(float* out, std::size_t frames) {
         if (ch->startIndex_ < 0) ch->startIndex_ = mixed_;
         std::size_t n = std::min(ch->voice_->render(scratch_.data(), frames, *ch), frames);
         // A channel stopped from inside its own request keeps the frames written before it.
-        for (std::size_t i = 0; i < n * 2; ++i) out[i] += scratch_[i];
+        const float gain = static_cast<float>(ch->volume_);
+        for (std::size_t i = 0; i < n * 2; ++i) out[i] += gain * scratch_[i];
         ch->mixed_ += static_cast<std::int64_t>(n);
         if (n < frames && !ch->stopped_) ch->mixDone_ = true;
     }

@@ -40,10 +40,16 @@ public:
     // True from play until the end event or stop.
     bool isPlaying() const { return !stopped_ && !completed_; }
 
+    // The gain applied to what the channel plays (1 as recorded, 0 silent); it takes
+    // effect from the next block mixed.
+    double volume() const { return volume_; }
+    void setVolume(double v) { volume_ = v > 0 ? v : 0; }
+
 private:
     friend class Mixer;
     std::unique_ptr<Voice> voice_;
     double startOffsetMs_;
+    double volume_ = 1;
     Mixer* mixer_ = nullptr;
     std::int64_t startIndex_ = -1;  // mixer frame index of the first frame, once mixed
     std::int64_t mixed_ = 0;        // frames mixed so far

@@ -230,6 +230,7 @@ void Chord::runStep(std::uint64_t strumId) {
     --s->stepsLeft;
     if (k < _noteStrings.size()) lightBar(_noteStrings[k]);
     if (auto ch = _notes[k]->snd->play()) {
+        ch->setVolume(NOTE_VOLUME);
         ++s->sounding;
         s->channels.push_back(ch);
         std::weak_ptr<Chord> self = weakSelf();

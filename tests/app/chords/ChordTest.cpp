@@ -77,10 +77,10 @@ protected:
             at -= at % 2;
             // Back to the note's own start: its first frames may be quieter than the threshold.
             std::size_t lead = 0;
-            while (lead < f.size() && std::abs(f[lead]) < 1e-4f) ++lead;
+            while (lead < f.size() && std::abs(f[lead]) * float(Chord::NOTE_VOLUME) < 1e-4f) ++lead;
             lead -= lead % 2;
             std::size_t start = at >= lead ? at - lead : 0;
-            for (std::size_t i = 0; i < f.size() && start + i < rest.size(); ++i) rest[start + i] -= f[i];
+            for (std::size_t i = 0; i < f.size() && start + i < rest.size(); ++i) rest[start + i] -= float(Chord::NOTE_VOLUME) * f[i];
             out.push_back(double(start / 2) * 1000.0 / AudioOutput::kRate);
         }
         return out;
@@ -172,6 +172,25 @@ TEST_F(ChordTest, TapOpensButADragOrAClaimedTouchDoesNot) {
     st.handleTouch(2, TouchPhase::Ended, 100, 150);
     releaseTouchClaim(2, &owner);
     EXPECT_EQ(clicks, before);
+}
+
+// The recordings peak at 0.7: summed as they are, a fast strum of any of these chords
+// goes far past full scale and clips on the device.
+TEST_F(StrumTest, EveryStrumStaysWithinFullScaleAndClearlyAudible) {
+    for (double speed : {0.15, 0.4, 0.8})
+        for (const auto& chord : {kOpenC(), kBarre(), kBarreFingerChange(), kTwoMuted()}) {
+            AudioOutput::instance().reset();
+            auto d = place(chord, 0, 0);
+            d->prepareForPlay();
+            Loop::main().runFor(5);
+            d->playChord(speed);
+            Loop::main().runFor(1500);
+            float loudest = 0;
+            for (float v : played()) loudest = std::max(loudest, std::abs(v));
+            EXPECT_LT(loudest, 0.95f) << "speed " << speed << " midi " << d->chord()->midi.front();
+            EXPECT_GT(loudest, 0.3f) << "speed " << speed << " midi " << d->chord()->midi.front();
+            d->removeFromParent();
+        }
 }
 
 TEST_F(StrumTest, NotesStartOneStepApartAtEachSpeed) {
