@@ -1,6 +1,7 @@
 #include "screeens/ChordsScreen.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -29,6 +30,45 @@ Units units() {
     if (auto& s = getFacade().sizes) u = {s->tabWidth, s->iconWidth, s->radioH()};
     return u;
 }
+// A tree row whose label is set smaller when, at the row font, it would run past the
+// column: the column is tabWidth wide, too narrow on small phones for the longest chord
+// types ("mmaj7b5").
+class FittingTreeRow : public rt::TreeItemRenderer {
+protected:
+    const rt::TextFormat* labelFormatFor(rt::ButtonState s) const override {
+        const rt::TextFormat* f = rt::TreeItemRenderer::labelFormatFor(s);
+        if (!f || _fit >= 1) return f;
+        _fitted = *f;
+        _fitted.size = f->size * _fit;
+        return &_fitted;
+    }
+    void commitData() override {
+        rt::TreeItemRenderer::commitData();
+        if (label() == _fittedText) return;
+        _fittedText = label();
+        if (_fit < 1) {
+            _fit = 1;
+            invalidate(rt::Invalidation::STYLES);
+        }
+    }
+    void layoutContent() override {
+        rt::TreeItemRenderer::layoutContent();
+        const auto& text = labelRenderer();
+        const double room = actualWidth() - text->x();
+        const double wide = text->textField()->textWidth();
+        // Text widths do not scale exactly with the size: shrink until it fits.
+        if (room > 0 && wide > room && _fit > 0.5) {
+            _fit *= 0.99 * room / wide;
+            invalidate(rt::Invalidation::STYLES);
+        }
+    }
+
+private:
+    double _fit = 1;
+    std::string _fittedText;
+    mutable rt::TextFormat _fitted;
+};
+
 ChordsDb* database() {
     auto& s = getFacade().settings;
     return s ? s->chordsDb.get() : nullptr;
@@ -67,6 +107,7 @@ void ChordsScreen::buildControls() {
     const Units u = units();
 
     _tree = std::make_shared<rt::Tree>();
+    _tree->setItemRendererFactory([] { return std::make_shared<FittingTreeRow>(); });
     const double font = 0.8 * u.radioH;
     _tree->setItemRendererSetup([font](rt::Control& c) {
         auto* r = dynamic_cast<rt::TreeItemRenderer*>(&c);
@@ -83,7 +124,12 @@ void ChordsScreen::buildControls() {
             r->setLabelFormat(st, f);
         r->horizontalAlign = "left";
         r->paddingLeft = r->paddingRight = 0;
-        r->setHeight(2 * font);
+        // The label follows the branch mark's room at once: the column is only tabWidth
+        // wide, and with the theme's gap the longer chord types ran past its edge.
+        r->gap = r->disclosureGap = 0;
+        // Whole pixels: rows of a fractional height left one-pixel seams between some of
+        // them.
+        r->setHeight(std::round(2 * font));
     });
     std::vector<std::shared_ptr<rt::TreeNode>> roots;
     if (auto* db = database()) {

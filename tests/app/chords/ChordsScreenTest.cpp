@@ -34,7 +34,7 @@ protected:
         screen = std::make_shared<ChordsScreen>();
         nav->addScreen("IconsScreen", ScreenItem::ofInstance(std::make_shared<HomeStub>()));
         nav->addScreen(ChordsScreen::ID, ScreenItem::ofInstance(screen));
-        nav->setSize(kW, kH);
+        nav->setSize(stageW, stageH);
         display->stage().addChild(nav);
     }
     void TearDown() override {
@@ -343,6 +343,7 @@ protected:
     std::shared_ptr<ChordsDb> makeDb() override {
         return ChordsDb::loadFile(Folders::appDir() / ChordsDb::FILE_PATH);
     }
+    void checkTreeRows();
 };
 
 TEST_F(ShippedChordsTest, WholeLibraryBrowsesToTheLargestChordType) {
@@ -368,4 +369,46 @@ TEST_F(ShippedChordsTest, WholeLibraryBrowsesToTheLargestChordType) {
     auto& panel = openTile(3);
     EXPECT_EQ(panel.diagram()->chord(), screen->tileRecords()[3]);
     shot("chords-panel-shipped");
+}
+
+// Every key and chord type label fits the narrow tree column, and the rows meet without
+// seams: on a small phone at density 1 (where the column is tightest) and on a phone at
+// density 2 (where the row height, 0.4 x tabWidth, is not a whole number of pixels).
+void ShippedChordsTest::checkTreeRows() {
+    if (db().tree().positionCount() == 0) GTEST_SKIP() << "run scripts/setup to fetch the chord database";
+    open();
+    auto& tree = *screen->tree();
+    for (auto& k : tree.roots()) tree.openBranch(k);
+    Loop::main().runFor(20);
+    const double columnW = tree.actualWidth();
+    const int n = tree.dataProvider()->length();
+    for (int i = 0; i < n; ++i) {
+        tree.scrollToDisplayIndex(i);
+        Loop::main().runFor(40);
+        auto r = std::dynamic_pointer_cast<TreeItemRenderer>(tree.rendererFor(i));
+        ASSERT_TRUE(r) << i;
+        const auto& label = r->labelRenderer();
+        const double right = label->x() + label->textField()->textWidth();
+        EXPECT_LE(right, columnW) << label->text();
+        EXPECT_EQ(r->actualHeight(), std::round(r->actualHeight())) << label->text();
+        auto next = i + 1 < n ? tree.rendererFor(i + 1) : nullptr;
+        if (next) {
+            EXPECT_EQ(next->y(), r->y() + r->actualHeight()) << label->text();
+        }
+    }
+}
+
+TEST_F(ShippedChordsTest, EveryTreeLabelFitsItsColumnAndRowsMeetWithoutSeams) { checkTreeRows(); }
+
+class ShippedChordsDensity2Test : public ShippedChordsTest {
+protected:
+    void SetUp() override {
+        stageW = 720, stageH = 1280, dpi = 320;
+        ShippedChordsTest::SetUp();
+    }
+};
+
+TEST_F(ShippedChordsDensity2Test, EveryTreeLabelFitsItsColumnAndRowsMeetWithoutSeams) {
+    checkTreeRows();
+    shot("chords-library-720x1280");
 }

@@ -25,6 +25,7 @@
 #include "runtime/core/Loop.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Display.hpp"
+#include "runtime/display/Screen.hpp"
 #include "runtime/storage/Folders.hpp"
 #include "runtime/storage/LocalObject.hpp"
 #include "screeens/chords/ChordsDb.hpp"
@@ -82,7 +83,9 @@ protected:
         rt::Folders::setStorageDir(dir);
         dropSingletons();
         rt::AudioOutput::instance().reset();
-        display = std::make_unique<rt::Display>(rt::DisplayOptions{.stageWidth = kW, .stageHeight = kH});
+        savedDpi = rt::Screen::dpi();
+        if (dpi > 0) rt::Screen::setDpi(dpi);
+        display = std::make_unique<rt::Display>(rt::DisplayOptions{.stageWidth = stageW, .stageHeight = stageH});
         display->stage().setColor(0x1B2033);
         display->stage().start();
         startApp();
@@ -93,6 +96,7 @@ protected:
         rt::AudioOutput::instance().reset();
         dropSingletons();
         display.reset();
+        rt::Screen::setDpi(savedDpi);
     }
 
     // The facade as start-up leaves it, over the same storage folder each time.
@@ -144,6 +148,9 @@ protected:
         tap(r.x + r.width / 2, r.y + r.height / 2);
     }
 
+    // The stage, and a density to run at (0 keeps the one the run has).
+    int stageW = kW, stageH = kH;
+    double dpi = 0, savedDpi = 0;
     std::filesystem::path dir;
     std::unique_ptr<rt::Display> display;
     std::unique_ptr<MyTheme> theme;
