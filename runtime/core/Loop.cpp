@@ -157,6 +157,10 @@ bool Loop::step(std::int64_t untilUs) {
     if (t.periodUs > 0) {
         ++t.runs;
         std::int64_t due = laterBy(t.startUs, t.runs * t.periodUs);
+        // On the real clock a periodic timer that fell behind skips the runs it missed
+        // rather than replaying them back to back, which would delay everything due after.
+        if (const std::int64_t now = nowUs(); clock_ == Clock::Real && due <= now && due != kNeverUs)
+            due = laterBy(t.startUs, (t.runs = std::uint64_t((now - t.startUs) / t.periodUs) + 1) * t.periodUs);
         Key next{due, seq_++};
         it->second.first = next;
         queue_.emplace(next, id);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -162,4 +163,20 @@ TEST(Loop, RealClockRunForWaitsForTimers) {
     loop.runFor(30);
     EXPECT_TRUE(fired);
     EXPECT_GE(loop.nowMs(), 30);
+}
+
+// A periodic timer held up for several of its periods runs once when it can, not once
+// per missed period: replayed back to back, the runs would hold up every timer due after
+// them (a slow display frame would make the app fall further and further behind).
+TEST(Loop, RealClockIntervalSkipsTheRunsItMissed) {
+    auto& loop = Loop::main();
+    loop.reset(Loop::Clock::Real);
+    int runs = 0;
+    loop.setInterval(10, [&] {
+        if (++runs == 1) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    });
+    loop.runFor(75);  // first run at 10 ms, held until 70 ms; the next is due at 80 ms
+    EXPECT_LE(runs, 2);
+    EXPECT_GE(runs, 1);
+    loop.reset(Loop::Clock::Virtual);
 }
