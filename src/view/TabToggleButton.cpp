@@ -35,6 +35,13 @@ void TabToggleButton::styleIcon(rt::DisplayObject& icon, rt::ButtonState s) {
     icon.setFilter(isHighlighted(s) ? teal_ : white_);
 }
 
+void TabToggleButton::draw() {
+    // The toggle is measured on its label's own width: the label left stretched across the
+    // last layout would make the toggle grow by its insets at every change of state.
+    if (auto& label = labelRenderer(); label && !std::isnan(label->explicitWidth())) label->setWidth(rt::Control::NaN);
+    rt::ToggleButton::draw();
+}
+
 void TabToggleButton::layoutContent() {
     auto& label = *labelRenderer();
     double top = 2, labelTop = top;

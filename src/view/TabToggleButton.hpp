@@ -18,6 +18,7 @@ public:
 protected:
     const rt::TextFormat* labelFormatFor(rt::ButtonState s) const override;
     void styleIcon(rt::DisplayObject& icon, rt::ButtonState s) override;
+    void draw() override;
     void layoutContent() override;
 
 private:

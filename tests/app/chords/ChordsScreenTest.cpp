@@ -133,6 +133,7 @@ TEST_F(ChordsScreenTest, FavoritesKeepsOneToggleLitAndListsBookmarksInLibraryOrd
     open();
     auto& favorites = *screen->favoritesToggle();
     auto& all = *screen->allToggle();
+    const Rectangle allAt = all.getBounds(nullptr), favoritesAt = favorites.getBounds(nullptr);
     tapCentre(favorites);
     Loop::main().runFor(20);
     EXPECT_FALSE(screen->tree()->visible());
@@ -161,6 +162,11 @@ TEST_F(ChordsScreenTest, FavoritesKeepsOneToggleLitAndListsBookmarksInLibraryOrd
         EXPECT_EQ(tileKeys(), want);
         tapCentre(all);
         Loop::main().runFor(20);
+    }
+    // However often they change, the toggles keep their size and place.
+    for (auto [now, was] : {std::pair{all.getBounds(nullptr), allAt}, {favorites.getBounds(nullptr), favoritesAt}}) {
+        EXPECT_EQ(now.x, was.x);
+        EXPECT_EQ(now.width, was.width);
     }
 }
 
