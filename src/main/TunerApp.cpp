@@ -11,6 +11,8 @@
 #include "core/MainFacade.hpp"
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
+#include "google/PhoneServiceSet.hpp"
+#include "main/FacadeInit.hpp"
 #include "main/ActivityController.hpp"
 #include "main/Main.hpp"
 #include "main/SyncModel.hpp"
@@ -44,6 +46,7 @@ void TunerApp::resetProcessState() {
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
+    PhoneServiceSet::resetForRestart();
     MyUpdater::inst().stop();
     rt::Platform::reset();
     rt::Microphone::resetAll();
@@ -103,6 +106,18 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     rt::Screen::setMainScreenBounds({0, 0, double(options.stageWidth), double(options.stageHeight)});
     rt::PopUpManager::setRoot(std::static_pointer_cast<rt::DisplayObjectContainer>(_display->stagePtr()));
     rt::Platform::followActivation(_display->nativeStage());
+    // The phone's own service code, over stand-ins of its native services on this machine.
+    if (FacadeInit::usesRealServices()) {
+        PhoneServiceSet::useStandIns(_display->nativeStagePtr(), options.dpi);
+        auto& real = RealServices::inst();
+        real.ads = &PhoneServiceSet::adMediator;
+        real.appOpen = &PhoneServiceSet::appOpen;
+        real.consent = &PhoneServiceSet::consent;
+        real.share = &PhoneServiceSet::share;
+        MainScreen::reportScreenView = &PhoneServiceSet::reportScreenView;
+    } else {
+        RealServices::inst() = {};
+    }
 
     if (beforeStart) beforeStart();
     _main = Main::create(*_display);
@@ -117,6 +132,7 @@ TunerApp::~TunerApp() {
     MyUpdater::inst().stop();
     // The screens and services hold display objects: let them go before the display.
     MainFacade::resetForTests();
+    PhoneServiceSet::resetForRestart();
     _display.reset();
 }
 

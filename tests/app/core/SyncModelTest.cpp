@@ -71,6 +71,28 @@ TEST_F(SyncModelTest, LostLocalObjectComesBackAsItStoodAtTheLastStart) {
     ASSERT_TRUE(so->data().get("userData").isDictionary());
 }
 
+// A field restored from a stored file may hold a graph that refers to itself: it is freed
+// when the field is replaced and when the store goes, like any other value.
+TEST_F(SyncModelTest, SelfReferringFieldsAreFreedWhenReplacedOrDropped) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "store dropped");
+        SyncModel& s = restart();
+        rt::Value loop = rt::Value::array();
+        loop.asArray()->dense.push_back(loop);
+        s.setField("loop", loop);
+        std::weak_ptr<rt::ArrayData> stored = loop.asArray();
+        loop = rt::Value();
+        restart();  // read back from the local object: a fresh graph with its own cycle
+        std::weak_ptr<rt::ArrayData> restored = SyncModel::inst().getField("loop").asArray();
+        ASSERT_FALSE(restored.expired());
+        ASSERT_TRUE(SyncModel::inst().getField("loop").asArray()->dense.at(0).sameRef(SyncModel::inst().getField("loop")));
+        if (replace) SyncModel::inst().setField("loop", 1);
+        else dropSingletons();
+        EXPECT_TRUE(stored.expired());
+        EXPECT_TRUE(restored.expired());
+    }
+}
+
 TEST_F(SyncModelTest, UnusableCopiesAreIgnoredAndRewritten) {
     rt::Value plainObject = rt::Value::object();
     rt::Value notDict = rt::Value::object();

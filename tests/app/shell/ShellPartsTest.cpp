@@ -8,8 +8,12 @@
 #include <set>
 
 #include "core/MainFacade.hpp"
+#include "google/AppOpenController.hpp"
+#include "google/ConsentWindow.hpp"
+#include "google/GADSenseAdMob.hpp"
 #include "google/IAppOpenController.hpp"
 #include "google/IGADSense.hpp"
+#include "google/share/ShareController.hpp"
 #include "main/ActivityController.hpp"
 #include "main/AppOptions.hpp"
 #include "main/FacadeInit.hpp"
@@ -249,10 +253,16 @@ TEST(FacadeInitTest, OnlyPhonesGetTheRealServicesAndEveryoneGetsThePacing) {
         ASSERT_TRUE(f.settings && f.sizes && f.intController() && f.consentWindow && f.shareCntrl());
         EXPECT_TRUE(f.settings->guitarTuning());
         EXPECT_TRUE(f.settings->chordsDb);
-        // No real services exist in this build yet: every platform runs the do-nothing ones.
+        // Phones run the real services (over the stand-ins of their native services); every
+        // other platform the do-nothing ones. The ads start only after the consent step.
+        const bool phone = std::string(platform) == "android" || std::string(platform) == "ios";
+        EXPECT_EQ(FacadeInit::usesRealServices(), phone);
+        EXPECT_EQ(dynamic_cast<GADSenseAdMob*>(f.gAdsense().get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<AppOpenController*>(f.appOpen().get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<ConsentWindow*>(f.consentWindow.get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<ShareController*>(f.shareCntrl().get()) != nullptr, phone);
         EXPECT_FALSE(f.gAdsense()->initialized());
-        EXPECT_FALSE(f.appOpen()->isActive());
-        EXPECT_EQ(FacadeInit::usesRealServices(), std::string(platform) == "android" || std::string(platform) == "ios");
+        EXPECT_EQ(f.appOpen()->isActive(), phone);
     }
 }
 
