@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<rt::SoundChannel>& channel() const { return _channel; }
 
     // Fills one request; public so that it can be driven without an output.
-    void fill(rt::SampleDataEvent& e);
+    void fill(rt::audio::SampleDataEvent& e);
 
 private:
     std::shared_ptr<rt::DynamicSound> _sound;
