@@ -12,3 +12,11 @@ add_library(app_estimators STATIC
 )
 target_include_directories(app_estimators PUBLIC ${TUNER_ROOT}/src ${TUNER_ROOT})
 target_link_libraries(app_estimators PUBLIC app_detect app_core Eigen3::Eigen)
+
+# The tone-learning experiment: the sweep, the recording and the perceptron's training.
+add_library(app_learning STATIC
+  core/learning/LController.cpp
+  core/learning/ToneGenerator.cpp
+)
+target_include_directories(app_learning PUBLIC ${TUNER_ROOT}/src ${TUNER_ROOT})
+target_link_libraries(app_learning PUBLIC app_core rt_audio rt_storage rt_neural nlohmann_json::nlohmann_json)

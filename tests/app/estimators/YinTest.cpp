@@ -2,6 +2,8 @@
 // published method (golden values from tools/yin/make_golden.py) and its threshold steps.
 #include <gtest/gtest.h>
 
+#include "Checks.hpp"
+
 #include <cmath>
 #include <complex>
 #include <nlohmann/json.hpp>
@@ -35,15 +37,6 @@ std::vector<double> noise(std::size_t n, unsigned seed) {
     std::vector<double> v(n);
     for (double& x : v) x = u(rng);
     return v;
-}
-
-void expectThrows(const std::function<void()>& fn, const std::string& text) {
-    try {
-        fn();
-        ADD_FAILURE() << "no error, expected: " << text;
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), text);
-    }
 }
 
 TEST(FFTBit, MatchesTheAnalysisFFTAndTheDFT) {
@@ -88,11 +81,11 @@ TEST(FFTBit, WorkedExamplesAndErrors) {
     const std::string bad = "Vector length must be a power of 2.";
     for (std::size_t n : {0u, 3u, 6u, 100u}) {
         const std::vector<double> x(n, 1.0);
-        expectThrows([&] { FFT_Bit::compute(x); }, bad);
-        expectThrows([&] { FFT_Bit::bitReverse(x); }, bad);
+        expectInvalid([&] { FFT_Bit::compute(x); }, bad);
+        expectInvalid([&] { FFT_Bit::bitReverse(x); }, bad);
     }
     const std::vector<double> four(4, 1.0), two(2, 0.0);
-    expectThrows([&] { FFT_Bit::compute(four, &two); },
+    expectInvalid([&] { FFT_Bit::compute(four, &two); },
                  "The imaginary part must have as many values as the real part.");
 }
 
@@ -118,8 +111,8 @@ TEST(ACorr, KeepsTheCallersSamplesAndRejectsByMagnitude) {
     EXPECT_NEAR(a.output()[0], energy, 1e-9 * energy);  // lag 0 is the energy
 
     for (int w : {4096, 2048})
-        expectThrows([&] { ACorrFFT(w).compute(std::vector<double>(4000, 0.0)); }, "wrong window size");
-    expectThrows([&] { ACorrFFT(2048).compute(std::vector<double>(4096, 0.0)); }, "wrong window size");
+        expectInvalid([&] { ACorrFFT(w).compute(std::vector<double>(4000, 0.0)); }, "wrong window size");
+    expectInvalid([&] { ACorrFFT(2048).compute(std::vector<double>(4096, 0.0)); }, "wrong window size");
 }
 
 TEST(Yin, AgreesWithThePublishedMethod) {
@@ -163,7 +156,7 @@ TEST(Yin, NoReadingWithoutALag) {
     ASSERT_TRUE(high);
     EXPECT_GE(high->foundPeach->i, 20);
     EXPECT_LT(high->foundPeach->freq, 44100.0 / 20);
-    expectThrows([&] { yin.findPeachYin(std::vector<double>(100, 0.0), 4096, 44100, 0); }, "wrong window size");
+    expectInvalid([&] { yin.findPeachYin(std::vector<double>(100, 0.0), 4096, 44100, 0); }, "wrong window size");
 
     // Each call gives a record of its own; the held result is the newest.
     const auto a = yin.findPeachYin(tones::tone(Kind::Steady, 110), 4096, 44100, 0);
