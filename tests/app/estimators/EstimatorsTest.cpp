@@ -216,6 +216,56 @@ TEST(OtherEstimators, SearchesAndPeakPickers) {
     EXPECT_FALSE(PeachDetector::findMaxPeach(nullptr));
 }
 
+TEST(OtherEstimators, SpectrumPeakPickers) {
+    // A 10 Hz bin table: findPeaches starts at bin 19 (190 Hz) and stops 4 bins short.
+    std::vector<double> freqs(40), m(40, 1.0);
+    for (int k = 0; k < 40; ++k) freqs[k] = 10.0 * k;
+    for (int k : {5, 20, 25, 30, 36}) m[k] = 3;
+    m[22] = 0.5;
+    const auto peaks = PeachDetector::findPeaches(m, freqs);
+    ASSERT_EQ(peaks.size(), 3u);
+    EXPECT_EQ(peaks[0].i, 20);
+    EXPECT_EQ(peaks[0].freq, 200);
+    EXPECT_EQ(peaks[2].i, 30);  // 36 lies within the last four bins
+    EXPECT_EQ(PeachDetector::findPeaches(m, freqs, 1).size(), 1u);
+    const auto dips = PeachDetector::findPeaches(m, freqs, 100, true);
+    ASSERT_EQ(dips.size(), 1u);
+    EXPECT_EQ(dips[0].i, 22);
+
+    // Ratio candidates around j / i of the peak, and the peak itself last.
+    std::vector<double> spec(400, 0.0), table(400);
+    for (int k = 0; k < 400; ++k) table[k] = 5.0 * k;
+    for (int k : {40, 60, 80}) spec[k] = 1.0 / (k / 20);  // 200, 300 and 400 Hz
+    const PeachVO top(40, 200, spec[40]);
+    const auto cands = PeachDetector::findPeaches2(spec, table, 0.1, top);
+    ASSERT_GE(cands.size(), 3u);
+    EXPECT_EQ(cands.back().i, 40);
+    std::vector<int> bins;
+    for (const auto& c : cands) bins.push_back(static_cast<int>(c.i));
+    EXPECT_NE(std::find(bins.begin(), bins.end(), 60), bins.end());
+    EXPECT_NE(std::find(bins.begin(), bins.end(), 80), bins.end());
+    // The vote leaves out the weakest (400 Hz): 200 and 300 Hz are partials 2 and 3 of 100.
+    EXPECT_NEAR(PeachDetector::analyzeHarmonics(cands, top), 100, 1e-9);
+
+    // Harmonics of a fundamental at bin 20 (107.7 Hz) in an 8,192-point spectrum.
+    std::vector<double> h(500, 0.0);
+    h[20] = 1, h[40] = 0.8, h[60] = 0.2, h[81] = 0.5;
+    const auto harm = PeachDetector::findHarmonics(h, 44100, 20, 20 * 44100.0 / 8192);
+    ASSERT_EQ(harm.size(), 2u);  // 0.2 is below 0.3 of the fundamental
+    EXPECT_EQ(harm[0].i, 40);
+    EXPECT_EQ(harm[1].i, 81);
+
+    // Width: out from the peak until below half and rising again, the longer side.
+    EXPECT_EQ(PeachDetector::getPeachWidth(std::vector<double>{0, 1, 2, 1, 3, 8, 6, 3, 2, 5}, 5), 3);
+
+    std::vector<double> re{3, 0, 1, 0}, im{4, 2, 0, 0}, mags(2);
+    const auto st = PeachDetector::calcMagnitudes2(im, re, mags);
+    EXPECT_NEAR(mags[0], std::cbrt(25), 1e-12);
+    EXPECT_NEAR(st.max, std::cbrt(25), 1e-12);
+    EXPECT_NEAR(st.meanOthers, std::cbrt(4), 1e-12);
+    EXPECT_EQ(PeachDetector::calcNoise(std::vector<double>{1, 3, 1, 2, 9}, 1.5), 2.0 / 13);
+}
+
 TEST(OtherEstimators, CurveTools) {
     std::vector<double> v{3, 5, 4};
     EXPECT_EQ(PeachDetector::invert(v), -3);

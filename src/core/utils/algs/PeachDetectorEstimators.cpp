@@ -215,7 +215,7 @@ std::vector<PeachVO> PeachDetector::findPeaches(std::span<const double> m, std::
                                                 int maxCount, bool isMin) {
     std::vector<PeachVO> out;
     const int len = std::min(size(m), size(frequencies));
-    for (int k = std::max(1, static_cast<int>(kPeaksLowHz / binWidth(frequencies))); k <= len - 4; ++k) {
+    for (int k = std::max(1, static_cast<int>(kPeaksLowHz / binWidth(frequencies))); k < len - 4; ++k) {
         if (static_cast<int>(out.size()) >= maxCount) break;
         const bool hit = isMin ? (m[k] < m[k - 1] && m[k] < m[k + 1]) : strictMax(m, k);
         if (hit) out.emplace_back(k, frequencies[k], m[k]);
