@@ -86,7 +86,7 @@ TEST(Perceptron, JsonRoundTripAndChecks) {
         {with("weights", {1, 2}), "\"weights\" must hold 17 numbers for these layers"},
         {with("weights", nlohmann::json(std::vector<nlohmann::json>(17, "x"))), "weight 0 is not a finite number"},
     };
-    for (const auto& [json, text] : bad) expectInvalid([&] { rt::Perceptron::fromJson(json); }, text);
+    for (const auto& c : bad) expectInvalid([&] { rt::Perceptron::fromJson(c.first); }, c.second);
 
     expectInvalid([&] { net.run(std::vector<double>{1, 2, 3, 4, 5}); }, "the network takes 2 inputs, not 5");
     expectInvalid([&] { net.train({{{1}}, {{1}}}, {}); }, "training pattern 0 does not fit the network");
