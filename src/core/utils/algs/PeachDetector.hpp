@@ -78,12 +78,13 @@ public:
         double meanOthers = 0;
     };
 
-    inline static const std::string ON_PEACHES_FOUND = "ON_PEACHES_FOUND";
+    static constexpr const char* ON_PEACHES_FOUND = "ON_PEACHES_FOUND";
     static constexpr int PrevCount = 4;
     static constexpr int HN = 14;
-    // Earlier magnitude spectra of findPeach2; an empty slot holds none yet.
-    inline static std::array<std::vector<double>, 4> prevMags;
-    inline static int currMagCntr = 0;
+    // Earlier magnitude spectra of findPeach2; an empty slot holds none yet. Defined with
+    // the estimators, so the live road's objects carry none of this state.
+    static std::array<std::vector<double>, 4> prevMags;
+    static int currMagCntr;
     // The YIN estimator behind findPeachYin.
     static YinPeach yin;
 

@@ -11,6 +11,8 @@
 #include "core/utils/algs/YinPeach.hpp"
 
 YinPeach PeachDetector::yin;
+std::array<std::vector<double>, 4> PeachDetector::prevMags;
+int PeachDetector::currMagCntr = 0;
 
 namespace {
 
