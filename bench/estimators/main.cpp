@@ -36,6 +36,7 @@ struct Render {
     int note = 0;
     double bend = 0, seconds = 0;
     std::vector<double> attacks;
+    std::vector<int> attackNotes;  // the note of each attack (a second string can follow)
 };
 
 std::vector<Render> manifest(const std::string& path) {
@@ -49,6 +50,11 @@ std::vector<Render> manifest(const std::string& path) {
         Render r{f[0], f[1], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}};
         std::istringstream times(f[5]);
         for (std::string t; std::getline(times, t, ',');) r.attacks.push_back(std::stod(t));
+        if (f.size() > 7) {
+            std::istringstream notes(f[7]);
+            for (std::string n; std::getline(notes, n, ',');) r.attackNotes.push_back(std::stoi(n));
+        }
+        r.attackNotes.resize(r.attacks.size(), r.note);
         out.push_back(std::move(r));
     }
     return out;
@@ -113,8 +119,8 @@ std::string num(const char* f, double v) {
 void scoreRender(const Render& r, std::span<const float> signal, const std::map<std::string, DetectorRun>& runs,
                  std::map<std::string, Score>& scores) {
     const double seconds = signal.size() / 44100.0;
-    const double nominal = 440 * std::exp2((r.note - 69) / 12.0 + r.bend / 1200.0);
     for (std::size_t i = 0; i < r.attacks.size(); ++i) {
+        const double nominal = 440 * std::exp2((r.attackNotes[i] - 69) / 12.0 + r.bend / 1200.0);
         const double a = r.attacks[i];
         const double next = i + 1 < r.attacks.size() ? r.attacks[i + 1] : r.seconds - 0.5;
         const PluckTruth truth = measureTruth(signal, a + 0.2, std::min(a + 1.7, next - 0.02), nominal);
