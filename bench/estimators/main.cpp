@@ -27,12 +27,11 @@ namespace {
 
 constexpr int kBlock = 2048;
 constexpr double kGateDB = 20;
-constexpr double kScoreSec = 1.5;
 constexpr double kAubioSilenceDb = -45.3;
 
 // One line of the render manifest (see bench/detection/make_midi.py).
 struct Render {
-    std::string wav, sound;
+    std::string wav, sound, variant;
     int note = 0;
     double bend = 0, seconds = 0;
     std::vector<double> attacks;
@@ -47,7 +46,7 @@ std::vector<Render> manifest(const std::string& path) {
         std::istringstream fields(line);
         for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
         if (f.size() < 7) continue;
-        Render r{f[0], f[1], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}};
+        Render r{f[0], f[1], f[4], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}, {}};
         std::istringstream times(f[5]);
         for (std::string t; std::getline(times, t, ',');) r.attacks.push_back(std::stod(t));
         if (f.size() > 7) {
@@ -125,9 +124,12 @@ void scoreRender(const Render& r, std::span<const float> signal, const std::map<
         const double next = i + 1 < r.attacks.size() ? r.attacks[i + 1] : r.seconds - 0.5;
         const PluckTruth truth = measureTruth(signal, a + 0.2, std::min(a + 1.7, next - 0.02), nominal);
         if (truth.freq <= 0) continue;
-        const double end = std::min({a + kScoreSec, next, seconds});
+        // The whole ring counts, up to the next attack or the release; a second string
+        // plucked while the first rings is counted apart.
+        const double end = std::min(next, seconds);
+        const bool twoStrings = r.variant.rfind("second", 0) == 0;
         for (const auto& [name, run] : runs) {
-            Score& s = scores[name];
+            Score& s = scores[twoStrings ? name + " (two strings)" : name];
             ++s.plucks;
             int n = 0;
             for (const auto& res : run.results) {
@@ -228,7 +230,8 @@ int main(int argc, char** argv) {
         << "of each block the app's analyzer reports (so they share its latency and results per pluck); their CPU "
         << "includes that analyzer run (the app's row alone is the analyzer). aubio: 4096-sample buffer, hop "
         << kBlock << ", silence " << kAubioSilenceDb << " dB. Errors are cents from the pluck's true pitch measured "
-        << "from the render, over results from the attack to 1.5 s later (or the next attack); gross: more than 50 "
+        << "from the render, over results from the attack to the next attack or the release (the whole ring; "
+        << "plucks of a second string while the first rings are counted apart); gross: more than 50 "
         << "cents off; octave: within 50 cents of a whole number of octaves off. CPU: thread time per second of "
         << "audio, one thread, best of 3, on every " << cpuEvery << "th render.\n\n";
     for (const auto& [sound, dets] : scores) {
