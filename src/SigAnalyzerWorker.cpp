@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "core/model/SignalEvent.hpp"
 #include "core/utils/SAConstants.hpp"
@@ -20,6 +21,71 @@ constexpr std::int64_t kHold = 4 * 8192;
 constexpr int kTrackWindow = 16384;
 constexpr int kAmdfLags = 30;
 constexpr double kTrackGate = 0.8;
+
+// The continuity test of a re-onset in a ringing note (see keepsRingingNote). Measured on
+// renders of every shipped string (single plucks, re-plucks, long rings, a second string
+// while the first rings):
+// - a swell of a decaying note gives a loudest envelope entry 1.00 to 1.2 times the oldest
+//   (up to 1.68 on one bass sample); a new pluck mostly more, a soft second string from 1.1;
+// - where the reference was right and the re-onset's estimate wrong, the reference's
+//   period fits the newest samples to 0.005-0.2 and the estimate's fits 3.4 to 50 times
+//   worse (5th to 95th percentile); a second string's correct estimate fits 0.2 to 1.7
+//   times as well as the old reference, which mostly fits above 0.25 then;
+// - a period that repeats at lag T also repeats at 2T, so an estimate below the reference
+//   fits about as well; that one is held only when the reference fits almost perfectly;
+// - estimates within 50 cents of the reference, taken one after the other, walked it 40
+//   cents off on low nylon strings, until the true period left the tracking lags.
+constexpr double kNewNoteCents = 50;   // an estimate this far from the reference is another note
+constexpr double kNoAttack = 1.7;      // loudest envelope entry against the oldest, below: no new attack
+constexpr double kStillFits = 0.25;    // normalised AMDF of the reference's period on the newest samples
+constexpr double kFitsWorse = 3;       // the new estimate's period fits this many times worse
+constexpr double kFitsExactly = 0.03;  // a lower estimate is held when the reference fits this well
+constexpr std::int64_t kFitWindow = 8192;
+
+// The tracking window is low-passed at this many times the reference before the AMDF step.
+constexpr double kLowPassPartials = 8;
+
+// The smallest normalised AMDF, sum |x[i] - x[i+L]| / sum (|x[i]| + |x[i+L]|), over the
+// tracking lags around the period of freq: 0 for a signal that repeats at one of them,
+// about 0.6 for unrelated content. NaN when the lags do not fit the window or are the
+// ones the tracking step refuses. absPrefix[i] is the sum of |x| over the first i samples.
+double periodFit(const std::vector<double>& x, const std::vector<double>& absPrefix, double freq) {
+    const double first = SigAnalyzerWorker::SAMPLE_RATE / freq - kAmdfLags / 2.0 + 1;
+    const auto len = static_cast<std::int64_t>(x.size());
+    if (!std::isfinite(first) || first <= 20 || first + kAmdfLags >= len / 2.0) return NAN;
+    const auto start = static_cast<int>(first);
+    // The sums run over i from 0 to len - 2 - lag.
+    const AmdfResult d = Amdf::amdf(x, kAmdfLags, start);
+    double best = NAN;
+    for (int g = 0; g < kAmdfLags; ++g) {
+        const std::int64_t lag = start + g, terms = len - 1 - lag;
+        const double level = absPrefix[terms] + (absPrefix[terms + lag] - absPrefix[lag]);
+        if (level > 0 && !(d.vect[g] / level >= best)) best = d.vect[g] / level;
+    }
+    return best;
+}
+
+// Fourth-order Butterworth low-pass (two biquads) over each half of the tracking window
+// separately (the halves are not contiguous in time).
+void lowPassHalves(std::vector<double>& w, double cutoff) {
+    const double fc = std::min(cutoff, 0.45 * SigAnalyzerWorker::SAMPLE_RATE);
+    const double k = std::tan(std::numbers::pi * fc / SigAnalyzerWorker::SAMPLE_RATE);
+    for (double q : {0.54119610, 1.30656296}) {
+        const double norm = 1 / (1 + k / q + k * k);
+        const double b0 = k * k * norm, b1 = 2 * b0, b2 = b0;
+        const double a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
+        for (std::size_t h = 0; h < 2; ++h) {
+            const std::size_t from = h * w.size() / 2, to = (h + 1) * w.size() / 2;
+            double x1 = w[from], x2 = w[from], y1 = w[from], y2 = w[from];
+            for (std::size_t i = from; i < to; ++i) {
+                const double x = w[i];
+                const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+                x2 = x1, x1 = x, y2 = y1, y1 = y;
+                w[i] = y;
+            }
+        }
+    }
+}
 
 // The analysis records travel to a background worker by serialisation, under their
 // qualified class names; registered once, when the first analyzer is made.
@@ -154,6 +220,9 @@ void SigAnalyzerWorker::onMicSampleData(std::span<const float> data, bool downsa
         _lastChPos = _lastSampleN;
         // The newest 8,192 samples followed by the ring's oldest content.
         copyFromRing(_lastSampleN - kTrackEvery, trackWindow, kTrackWindow);
+        // Partials above the eighth are cut: a fresh pluck's upper partials run sharp of
+        // the fundamental and would pull the period short.
+        lowPassHalves(trackWindow, kLowPassPartials * refFr);
         const double f = _amdf.find(trackWindow, refFr, kAmdfLags);
         // A reference above the search range gives 0 Hz: that is no measured pitch.
         if (std::isfinite(f) && f > 0) {
@@ -189,12 +258,43 @@ void SigAnalyzerWorker::closeEntry(std::int64_t k, std::int64_t n, double blockS
             estimate = PeachDetector::findPeachEnch2(decimated, 0, static_cast<int>(SAMPLE_RATE / 2), _maxAmpl);
         }
         if (estimate && estimate->foundPeach) {
-            refFr = estimate->foundPeach->freq;
+            if (!keepsRingingNote(estimate->foundPeach->freq, _lastSampleN + k)) refFr = estimate->foundPeach->freq;
             _lastFoundFreqN = _lastSampleN;
         }
         _maxAmpl = 0;
     }
     med_cv = 0;
+}
+
+// An onset recognised on a swell of a decaying note gets a coarse estimate from a window
+// where the fundamental may have faded below its partials (or, for the lowest bass
+// strings, holds hardly two periods), and it can land on a partial: an octave or a 5:4
+// above or below. Such an estimate keeps the reference of the ringing note when the
+// envelope shows no new attack, the reference's period still fits the newest samples,
+// and the new estimate's period fits them several times worse (or lies below a reference
+// that fits almost exactly). An estimate of the same note moves the reference only where
+// its period fits at least as well. A new string plucked while the old one rings brings
+// its own attack or its own period, and switches the note.
+bool SigAnalyzerWorker::keepsRingingNote(double newFreq, std::int64_t lastSample) {
+    if (!(refFr > 0) || !std::isfinite(refFr) || !(newFreq > 0) || !std::isfinite(newFreq)) return false;
+    const double oldest = _medVect.getValue(0), loudest = _medVect.getValue(kOnsetEntry);
+    if (!(oldest > 0) || !(loudest < kNoAttack * oldest)) return false;
+    copyFromRing(lastSample + 1 - kFitWindow, fitWindow, kFitWindow);
+    fitPrefix.resize(fitWindow.size() + 1);
+    fitPrefix[0] = 0;
+    for (std::size_t i = 0; i < fitWindow.size(); ++i) fitPrefix[i + 1] = fitPrefix[i] + std::abs(fitWindow[i]);
+    const double current = periodFit(fitWindow, fitPrefix, refFr);
+    if (!(current < kStillFits)) return false;
+    const double proposed = periodFit(fitWindow, fitPrefix, newFreq);
+    if (std::abs(1200 * std::log2(newFreq / refFr)) <= kNewNoteCents) {
+        // The same note: the coarse estimate only moves the tracking lags; let it move them
+        // where the period fits at least as well, so that a run of swells cannot walk the
+        // reference away from the string's period.
+        return proposed > current;
+    }
+    if (newFreq < refFr && current < kFitsExactly) return true;
+    // A period the lags cannot reach (above 1,260 Hz) is no evidence against the new note.
+    return proposed > kFitsWorse * current;
 }
 
 std::shared_ptr<PeachRes> SigAnalyzerWorker::onMicSampleData2(std::span<const float> data,
