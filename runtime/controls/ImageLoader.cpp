@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "runtime/core/Loop.hpp"
 #include "runtime/storage/Folders.hpp"
 
 namespace rt {
@@ -28,9 +29,6 @@ void onJpegError(j_common_ptr info) {
     info->err->format_message(info, err->message);
     std::longjmp(err->jump, 1);
 }
-
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr unsigned kMaxSide = Bitmap::kMaxDecodedSide;
 
 struct JpegOut {
     std::vector<std::uint32_t> pixels;
@@ -53,11 +51,19 @@ bool decodeJpegRaw(std::FILE* f, JpegOut& out) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    // Checked before decompression starts: a progressive file makes the decoder allocate
+    // buffers for the whole picture there.
+    if (!Bitmap::decodedSizeFits(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        out.error = "JPEG: picture too large (" + std::to_string(info.image_width) + " x " +
+                    std::to_string(info.image_height) + ")";
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width > kMaxSide || info.output_height > kMaxSide || info.output_components != 3) {
+    if (info.output_components != 3) {
         jpeg_destroy_decompress(&info);
-        out.error = "JPEG: picture too large or not RGB";
+        out.error = "JPEG: not an RGB picture";
         return false;
     }
     out.width = int(info.output_width);
@@ -160,7 +166,10 @@ void ImageLoader::setSource(const std::string& pathOrName) {
 
 void ImageLoader::poll() {
     if (!loading_.valid()) return;
-    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // On the virtual clock the first frame waits for the decode, so a run shows the
+    // picture at the same app time whatever the machine's speed.
+    if (!Loop::main().isVirtual() && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     Result r = loading_.get();
     removeEventListener(frameListener_);
     frameListener_ = 0;
