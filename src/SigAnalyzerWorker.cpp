@@ -112,25 +112,40 @@ private:
 };
 
 // Fourth-order Butterworth low-pass (two biquads) over each half of the tracking window
-// separately (the halves are not contiguous in time).
+// separately (the halves are not contiguous in time); each biquad starts settled on the
+// first value it gets. The two halves and the two biquads run in one loop, four
+// recurrences side by side, each in the order a biquad over the whole half would take.
 void lowPassHalves(std::vector<double>& w, double cutoff) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        void settle(double v) { x1 = x2 = y1 = y2 = v; }
+        double operator()(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
     const double fc = std::min(cutoff, 0.45 * SigAnalyzerWorker::SAMPLE_RATE);
     const double k = std::tan(std::numbers::pi * fc / SigAnalyzerWorker::SAMPLE_RATE);
-    for (double q : {0.54119610, 1.30656296}) {
+    const auto section = [k](double q) {
         const double norm = 1 / (1 + k / q + k * k);
-        const double b0 = k * k * norm, b1 = 2 * b0, b2 = b0;
-        const double a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
-        for (std::size_t h = 0; h < 2; ++h) {
-            const std::size_t from = h * w.size() / 2, to = (h + 1) * w.size() / 2;
-            double x1 = w[from], x2 = w[from], y1 = w[from], y2 = w[from];
-            for (std::size_t i = from; i < to; ++i) {
-                const double x = w[i];
-                const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-                x2 = x1, x1 = x, y2 = y1, y1 = y;
-                w[i] = y;
-            }
-        }
+        const double b0 = k * k * norm;
+        return Biquad{b0, 2 * b0, b0, 2 * (k * k - 1) * norm, (1 - k / q + k * k) * norm};
+    };
+    const std::size_t half = w.size() / 2;
+    if (half == 0) return;
+    double* h[2] = {w.data(), w.data() + half};
+    Biquad first[2] = {section(0.54119610), section(0.54119610)};
+    Biquad second[2] = {section(1.30656296), section(1.30656296)};
+    for (int j = 0; j < 2; ++j) {
+        first[j].settle(h[j][0]);
+        const double y = first[j](h[j][0]);
+        second[j].settle(y);
+        h[j][0] = second[j](y);
     }
+    for (std::size_t i = 1; i < half; ++i)
+        for (int j = 0; j < 2; ++j) h[j][i] = second[j](first[j](h[j][i]));
 }
 
 // The analysis records travel to a background worker by serialisation, under their
