@@ -45,46 +45,107 @@ constexpr std::int64_t kFitWindow = 8192;
 // The tracking window is low-passed at this many times the reference before the AMDF step.
 constexpr double kLowPassPartials = 8;
 
-// The smallest normalised AMDF, sum |x[i] - x[i+L]| / sum (|x[i]| + |x[i+L]|), over the
-// tracking lags around the period of freq: 0 for a signal that repeats at one of them,
-// about 0.6 for unrelated content. NaN when the lags do not fit the window or are the
-// ones the tracking step refuses. absPrefix[i] is the sum of |x| over the first i samples.
-double periodFit(const std::vector<double>& x, const std::vector<double>& absPrefix, double freq) {
-    const double first = SigAnalyzerWorker::SAMPLE_RATE / freq - kAmdfLags / 2.0 + 1;
-    const auto len = static_cast<std::int64_t>(x.size());
-    if (!std::isfinite(first) || first <= 20 || first + kAmdfLags >= len / 2.0) return NAN;
-    const auto start = static_cast<int>(first);
-    // The sums run over i from 0 to len - 2 - lag.
-    const AmdfResult d = Amdf::amdf(x, kAmdfLags, start);
-    double best = NAN;
-    for (int g = 0; g < kAmdfLags; ++g) {
-        const std::int64_t lag = start + g, terms = len - 1 - lag;
-        const double level = absPrefix[terms] + (absPrefix[terms + lag] - absPrefix[lag]);
-        if (level > 0 && !(d.vect[g] / level >= best)) best = d.vect[g] / level;
+// How well the newest samples repeat at the tracking lags around a period: the smallest
+// normalised AMDF, sum |x[i] - x[i + lag]| / sum (|x[i]| + |x[i + lag]|), over the lags of
+// the range; 0 for a signal that repeats at one of them, about 0.6 for unrelated content.
+// The sums take every second i, and the lags every second one first and then the
+// neighbours of the best: the function is smooth over a lag or two, and this runs at most
+// re-onsets. Values are kept per lag, so the reference and an estimate near it share them.
+class PeriodFit {
+public:
+    void setWindow(const std::vector<double>& x) {
+        _x = &x;
+        for (int parity = 0; parity < 2; ++parity) {
+            std::vector<double>& p = _prefix[parity];
+            p.resize(x.size() + 1);
+            p[0] = 0;
+            for (std::size_t k = 0; k < x.size(); ++k) p[k + 1] = p[k] + (k % 2 == static_cast<std::size_t>(parity) ? std::abs(x[k]) : 0.0);
+        }
+        _byLag.clear();
     }
-    return best;
-}
+
+    // NaN when the lags do not fit the window or are the ones the tracking step refuses.
+    double operator()(double freq) {
+        const double first = SigAnalyzerWorker::SAMPLE_RATE / freq - kAmdfLags / 2.0 + 1;
+        const auto len = static_cast<std::int64_t>(_x->size());
+        if (!std::isfinite(first) || first <= 20 || first + kAmdfLags >= len / 2.0) return NAN;
+        const auto start = static_cast<std::int64_t>(first), end = start + kAmdfLags;
+        double best = NAN;
+        std::int64_t bestLag = -1;
+        const auto consider = [&](std::int64_t lag) {
+            const double v = at(lag);
+            if (!(v >= best)) best = v, bestLag = lag;
+        };
+        for (std::int64_t lag = start + (start & 1); lag < end; lag += 2) consider(lag);
+        if (bestLag < 0) return NAN;
+        const std::int64_t coarse = bestLag;
+        if (coarse > start) consider(coarse - 1);
+        if (coarse + 1 < end) consider(coarse + 1);
+        return best;
+    }
+
+private:
+    double at(std::int64_t lag) {
+        for (const auto& [l, v] : _byLag)
+            if (l == lag) return v;
+        const std::vector<double>& x = *_x;
+        const auto len = static_cast<std::int64_t>(x.size());
+        const std::int64_t terms = len - lag;
+        const double* a = x.data();
+        const double* b = x.data() + lag;
+        // Independent running sums, so that the additions do not wait on each other.
+        double acc[4] = {};
+        std::int64_t i = 0;
+        for (; i + 8 <= terms; i += 8)
+            for (int j = 0; j < 4; ++j) acc[j] += std::abs(a[i + 2 * j] - b[i + 2 * j]);
+        for (; i < terms; i += 2) acc[0] += std::abs(a[i] - b[i]);
+        // |x[i]| and |x[i + lag]| over the even i below terms.
+        const std::vector<double>& shifted = _prefix[lag & 1];
+        const double level = _prefix[0][terms] + (shifted[len] - shifted[lag]);
+        const double v = level > 0 ? (acc[0] + acc[1] + acc[2] + acc[3]) / level : NAN;
+        _byLag.emplace_back(lag, v);
+        return v;
+    }
+    const std::vector<double>* _x = nullptr;
+    std::vector<double> _prefix[2];  // sums of |x| over the even (odd) indices below each index
+    std::vector<std::pair<std::int64_t, double>> _byLag;
+};
 
 // Fourth-order Butterworth low-pass (two biquads) over each half of the tracking window
-// separately (the halves are not contiguous in time).
+// separately (the halves are not contiguous in time); each biquad starts settled on the
+// first value it gets. The two halves and the two biquads run in one loop, four
+// recurrences side by side, each in the order a biquad over the whole half would take.
 void lowPassHalves(std::vector<double>& w, double cutoff) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        void settle(double v) { x1 = x2 = y1 = y2 = v; }
+        double operator()(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
     const double fc = std::min(cutoff, 0.45 * SigAnalyzerWorker::SAMPLE_RATE);
     const double k = std::tan(std::numbers::pi * fc / SigAnalyzerWorker::SAMPLE_RATE);
-    for (double q : {0.54119610, 1.30656296}) {
+    const auto section = [k](double q) {
         const double norm = 1 / (1 + k / q + k * k);
-        const double b0 = k * k * norm, b1 = 2 * b0, b2 = b0;
-        const double a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
-        for (std::size_t h = 0; h < 2; ++h) {
-            const std::size_t from = h * w.size() / 2, to = (h + 1) * w.size() / 2;
-            double x1 = w[from], x2 = w[from], y1 = w[from], y2 = w[from];
-            for (std::size_t i = from; i < to; ++i) {
-                const double x = w[i];
-                const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-                x2 = x1, x1 = x, y2 = y1, y1 = y;
-                w[i] = y;
-            }
-        }
+        const double b0 = k * k * norm;
+        return Biquad{b0, 2 * b0, b0, 2 * (k * k - 1) * norm, (1 - k / q + k * k) * norm};
+    };
+    const std::size_t half = w.size() / 2;
+    if (half == 0) return;
+    double* h[2] = {w.data(), w.data() + half};
+    Biquad first[2] = {section(0.54119610), section(0.54119610)};
+    Biquad second[2] = {section(1.30656296), section(1.30656296)};
+    for (int j = 0; j < 2; ++j) {
+        first[j].settle(h[j][0]);
+        const double y = first[j](h[j][0]);
+        second[j].settle(y);
+        h[j][0] = second[j](y);
     }
+    for (std::size_t i = 1; i < half; ++i)
+        for (int j = 0; j < 2; ++j) h[j][i] = second[j](first[j](h[j][i]));
 }
 
 // The analysis records travel to a background worker by serialisation, under their
@@ -280,12 +341,11 @@ bool SigAnalyzerWorker::keepsRingingNote(double newFreq, std::int64_t lastSample
     const double oldest = _medVect.getValue(0), loudest = _medVect.getValue(kOnsetEntry);
     if (!(oldest > 0) || !(loudest < kNoAttack * oldest)) return false;
     copyFromRing(lastSample + 1 - kFitWindow, fitWindow, kFitWindow);
-    fitPrefix.resize(fitWindow.size() + 1);
-    fitPrefix[0] = 0;
-    for (std::size_t i = 0; i < fitWindow.size(); ++i) fitPrefix[i + 1] = fitPrefix[i] + std::abs(fitWindow[i]);
-    const double current = periodFit(fitWindow, fitPrefix, refFr);
+    PeriodFit fit;
+    fit.setWindow(fitWindow);
+    const double current = fit(refFr);
     if (!(current < kStillFits)) return false;
-    const double proposed = periodFit(fitWindow, fitPrefix, newFreq);
+    const double proposed = fit(newFreq);
     if (std::abs(1200 * std::log2(newFreq / refFr)) <= kNewNoteCents) {
         // The same note: the coarse estimate only moves the tracking lags; let it move them
         // where the period fits at least as well, so that a run of swells cannot walk the

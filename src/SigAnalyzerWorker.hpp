@@ -94,5 +94,4 @@ private:
     std::vector<double> blockVals;    // the current block, non-finite samples as 0
     std::vector<double> trackWindow;  // reused by every tracking step
     std::vector<double> fitWindow;    // the newest samples, for the continuity test
-    std::vector<double> fitPrefix;    // running sums of their absolute values
 };
