@@ -33,7 +33,7 @@ private:
         readPos_ = 0;
         auto s = sound_.lock();
         if (s) {
-            SampleDataEvent e(given_, pending_);
+            audio::SampleDataEvent e(given_, pending_);
             s->dispatchEvent(e);
         }
         std::size_t got = std::min(pending_.size() / 2, DynamicSound::kMaxFrames);

@@ -17,6 +17,10 @@
 
 namespace rt {
 
+// The request event sits in its own namespace: the microphone's block event has the
+// same platform name (rt::mic::SampleDataEvent), and a binary links both.
+namespace audio {
+
 class SampleDataEvent : public Event {
 public:
     static constexpr const char* SAMPLE_DATA = "sampleData";
@@ -40,6 +44,8 @@ private:
     std::int64_t position_;
     std::vector<float>& target_;
 };
+
+}  // namespace audio
 
 class DynamicSound : public EventDispatcher, public std::enable_shared_from_this<DynamicSound> {
 public:

@@ -57,11 +57,13 @@ void LayoutGroup::addItemAt(const std::shared_ptr<DisplayObject>& item, int inde
     index = std::clamp(index, 0, numItems());
     items_.insert(items_.begin() + index, item);
     addChild(item);
-    // A child that changes size changes the layout.
-    std::weak_ptr<DisplayObject> self = weak_from_this();
-    resizeListeners_[item.get()] = item->addEventListener(ControlEvent::RESIZE, [this, self](Event&) {
-        if (self.lock()) invalidate(Invalidation::LAYOUT);
-    });
+    // A child that changes size changes the layout, in the same frame (inside our own
+    // drawing this only marks another pass). The listener goes with the group (an item can
+    // outlive it); a weak guard would be empty while the group is being built.
+    resizeListeners_[item.get()] = ScopedListener(*item, item->addEventListener(ControlEvent::RESIZE, [this](Event&) {
+        invalidate(Invalidation::LAYOUT);
+        validate();
+    }));
     invalidate(Invalidation::LAYOUT);
 }
 
@@ -70,10 +72,7 @@ void LayoutGroup::removeItem(const DisplayObject* item) {
     if (it == items_.end()) return;
     auto keep = *it;
     items_.erase(it);
-    if (auto l = resizeListeners_.find(item); l != resizeListeners_.end()) {
-        keep->removeEventListener(l->second);
-        resizeListeners_.erase(l);
-    }
+    resizeListeners_.erase(item);
     removeChild(item);
     invalidate(Invalidation::LAYOUT);
 }
@@ -127,15 +126,20 @@ Scroller::~Scroller() {
 }
 
 void Scroller::setViewPort(std::shared_ptr<ViewPort> vp) {
+    viewPortResize_.reset();
     if (viewPort_) removeChild(viewPort_.get());
     viewPort_ = std::move(vp);
     if (viewPort_) {
         addChildAt(viewPort_, getChildIndex(hitArea_.get()) + 1);
         viewPort_->setMask(clip_);
-        std::weak_ptr<DisplayObject> self = weak_from_this();
-        viewPort_->addEventListener(ControlEvent::RESIZE, [this, self](Event&) {
-            if (self.lock()) invalidate(Invalidation::SIZE);
-        });
+        // Content that grows or shrinks after the first layout changes the scroll range, in
+        // the same frame. The scroller is usually still being constructed here, so the
+        // listener is tied to it by removal in its destructor, not by a weak pointer (none
+        // exists yet).
+        viewPortResize_ = ScopedListener(*viewPort_, viewPort_->addEventListener(ControlEvent::RESIZE, [this](Event&) {
+            invalidate(Invalidation::SIZE);
+            validate();
+        }));
     }
     removeChild(vBar_.get());
     removeChild(hBar_.get());

@@ -55,7 +55,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> items_;
-    std::map<const DisplayObject*, ListenerId> resizeListeners_;
+    std::map<const DisplayObject*, ScopedListener> resizeListeners_;
 };
 
 class Scroller : public Control {
@@ -160,6 +160,7 @@ private:
     double fromH_ = 0, fromV_ = 0, toH_ = 0, toV_ = 0, animStartMs_ = 0, animMs_ = 0;
     double lastFrameMs_ = -1;
     ListenerId frameListener_ = 0;
+    ScopedListener viewPortResize_;
 };
 
 // A scroller over a LayoutGroup: add items, give it a layout.

@@ -173,14 +173,14 @@ bool Microphone::capturing() const { return running_ && Loop::main().isPending(t
 
 ListenerId Microphone::addEventListener(const std::string& type, Listener fn, int priority) {
     const ListenerId id = EventDispatcher::addEventListener(type, std::move(fn), priority);
-    if (type == SampleDataEvent::SAMPLE_DATA) ensureRunning();
+    if (type == mic::SampleDataEvent::SAMPLE_DATA) ensureRunning();
     return id;
 }
 
 ListenerId Microphone::addEventListener(const std::string& type, Listener fn, int priority,
                                         std::weak_ptr<void> owner) {
     const ListenerId id = EventDispatcher::addEventListener(type, std::move(fn), priority, std::move(owner));
-    if (type == SampleDataEvent::SAMPLE_DATA) ensureRunning();
+    if (type == mic::SampleDataEvent::SAMPLE_DATA) ensureRunning();
     return id;
 }
 
@@ -248,7 +248,7 @@ void Microphone::deliver(std::vector<float> block) {
     auto keep = shared_from_this();  // a listener may drop the last other reference
     const std::int64_t first = position_;
     position_ += static_cast<std::int64_t>(block.size());
-    SampleDataEvent e(std::move(block), first);
+    mic::SampleDataEvent e(std::move(block), first);
     dispatchEvent(e);
 }
 

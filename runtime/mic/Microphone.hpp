@@ -1,5 +1,5 @@
 // The default microphone: mono 32-bit float blocks at 44,100 Hz, delivered on the loop as
-// SampleDataEvent "sampleData" while anyone listens for them.
+// mic::SampleDataEvent "sampleData" while anyone listens for them.
 //
 // The source is the capture device (SDL), a WAV file or a generator callback. File and
 // generated samples are paced by the loop's clock: a block of N samples is delivered once
@@ -93,7 +93,7 @@ private:
     void deviceTick();
     void schedulePaced();
     void deliver(std::vector<float> block);
-    bool listened() const { return hasEventListener(SampleDataEvent::SAMPLE_DATA); }
+    bool listened() const { return hasEventListener(mic::SampleDataEvent::SAMPLE_DATA); }
 
     Generator generator_;  // set for paced sources
     std::string name_;

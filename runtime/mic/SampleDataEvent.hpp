@@ -1,4 +1,5 @@
-// One captured block of the microphone: mono 32-bit float samples at 44,100 Hz.
+// One captured block of the microphone: mono 32-bit float samples at 44,100 Hz. In its own
+// namespace, apart from the dynamic sound's request event of the same name (rt::audio).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "runtime/core/Event.hpp"
 
-namespace rt {
+namespace rt::mic {
 
 class SampleDataEvent : public Event {
 public:
@@ -30,4 +31,4 @@ private:
     std::int64_t position_;
 };
 
-}  // namespace rt
+}  // namespace rt::mic

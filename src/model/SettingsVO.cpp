@@ -47,9 +47,18 @@ std::shared_ptr<TuningVO> SettingsVO::firstSelectable(const BaseInstrument& inst
 void SettingsVO::init() {
     instrumentSettings = initTuningSettings();
     _tuningInstrument = instrumentSettings.front();
+
+    // The stored instrument comes back, and the stored tuning is looked for among its rows
+    // (a bass or banjo tuning is found in no guitar row). An instrument that is not stored,
+    // or is none of ours, leaves the guitar.
+    auto& store = SyncModel::inst();
+    rt::Value storedInstrument = store.getField(INSTRUMENT_ID_FIELD);
+    if (storedInstrument.isString()) {
+        auto found = Utils::findByField(instrumentSettings, &BaseInstrument::type, storedInstrument.asString());
+        if (found) _tuningInstrument = *found;
+    }
     _guitarTuning = firstSelectable(*_tuningInstrument);
 
-    auto& store = SyncModel::inst();
     rt::Value storedId = store.getField(TUNING_ID_FIELD);
     if (storedId.isString() && !storedId.asString().empty()) {
         auto found = Utils::findByField(_tuningInstrument->tunningSettings, &TuningVO::id, storedId.asString());

@@ -14,8 +14,8 @@ SoundGen::~SoundGen() { stop(); }
 void SoundGen::start() {
     _sound = rt::DynamicSound::create();
     _listener = rt::ScopedListener(
-        *_sound, _sound->addEventListener(rt::SampleDataEvent::SAMPLE_DATA,
-                                          [this](rt::Event& e) { fill(static_cast<rt::SampleDataEvent&>(e)); }));
+        *_sound, _sound->addEventListener(rt::audio::SampleDataEvent::SAMPLE_DATA,
+                                          [this](rt::Event& e) { fill(static_cast<rt::audio::SampleDataEvent&>(e)); }));
     _channel = _sound->play();
 }
 
@@ -32,7 +32,7 @@ void SoundGen::stop() {
     _sound.reset();  // the channel asks a sound that is gone, gets nothing, and ends
 }
 
-void SoundGen::fill(rt::SampleDataEvent& e) {
+void SoundGen::fill(rt::audio::SampleDataEvent& e) {
     bool allPlayed = false;
     for (std::size_t f = 0; f < SAMPLES_PER_REQUEST; ++f) {
         float sum = 0;

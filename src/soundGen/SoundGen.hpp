@@ -44,7 +44,7 @@ public:
     const std::shared_ptr<rt::SoundChannel>& channel() const { return _channel; }
 
     // Fills one request; public so that it can be driven without an output.
-    void fill(rt::SampleDataEvent& e);
+    void fill(rt::audio::SampleDataEvent& e);
 
     // Called once, inside the request, when the last queued item has played its passes.
     std::function<void()> onAllPlayed;

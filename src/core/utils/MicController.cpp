@@ -145,7 +145,7 @@ void MicController::setEnabled(bool enable) {
 }
 
 void MicController::attachBlockListener() {
-    blockListener_ = _m_mic->addEventListener(rt::SampleDataEvent::SAMPLE_DATA, [this](rt::Event& e) { onSampleData(e); });
+    blockListener_ = _m_mic->addEventListener(rt::mic::SampleDataEvent::SAMPLE_DATA, [this](rt::Event& e) { onSampleData(e); });
 }
 
 void MicController::detachBlockListener() {
@@ -160,7 +160,7 @@ void MicController::changeDownsample(bool downsample) {
 
 void MicController::onSampleData(rt::Event& e) {
     if (!_m_enabled) return;
-    const auto& block = static_cast<rt::SampleDataEvent&>(e);
+    const auto& block = static_cast<rt::mic::SampleDataEvent&>(e);
     if (SAConstants::SKIP_WORKER && _workerDirect)
         _workerDirect->onMicSampleData(std::span<const float>(block.samples()), SAConstants::DOWNSAMPLE, _noiseCancel,
                                        _recordNoise, _minDB, [this](const std::any& out) { onAnalyzerOutput(out); });

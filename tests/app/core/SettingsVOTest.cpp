@@ -60,30 +60,51 @@ TEST_F(SettingsVOTest, RestoreRulesAcrossARestart) {
     struct Case {
         const char* what;
         std::function<void(SettingsVO&)> change;
-        const char* tuningAfter;
+        const char* instrumentAfter;
         unsigned rowAfter;
+        const char* tuningAfter;
     };
+    auto select = [](SettingsVO& s, int instrument, int row) {
+        s.setTuningInstrument(s.instrumentSettings[instrument]);
+        s.setGuitarTuning(s.instrumentSettings[instrument]->tunningSettings[row]);
+    };
+    auto store = [](const char* key, rt::Value v) { SyncModel::inst().setField(key, std::move(v)); };
     const std::vector<Case> cases = {
-        {"bass Drop D comes back as guitar Standard",
-         [](SettingsVO& s) {
-             s.setTuningInstrument(s.instrumentSettings[1]);
-             s.setGuitarTuning(s.instrumentSettings[1]->tunningSettings[1]);
+        {"bass Drop D comes back", [&](SettingsVO& s) { select(s, 1, 1); }, "InstrumentBass4", 1, "Drop D"},
+        // Banjo "Bass (all fourth)" has the notes, and so the id, of the bass's "Standard ".
+        {"a banjo tuning is found among the banjo's rows", [&](SettingsVO& s) { select(s, 2, 7); },
+         "InstrumentBanjo4", 7, "Bass (all fourth)"},
+        {"the bass with an unknown tuning id takes the bass's first row",
+         [&](SettingsVO& s) {
+             select(s, 1, 4);
+             store("guitarTuningID", "1 2 3 ");
          },
-         "Standard", 1},
+         "InstrumentBass4", 0, "Standard "},
+        {"an unknown instrument leaves the guitar, whose rows are searched",
+         [&](SettingsVO& s) {
+             select(s, 0, 27);
+             store("tuningInstrumentID", "InstrumentKazoo");
+         },
+         "InstrumentGuitar6", 27, "C Tuning"},
+        {"an instrument of another type leaves the guitar",
+         [&](SettingsVO& s) {
+             select(s, 0, 2);
+             store("tuningInstrumentID", 1);
+         },
+         "InstrumentGuitar6", 2, "Drop D"},
         {"second Open G comes back as the first",
-         [](SettingsVO& s) { s.setGuitarTuning(s.tuningInstrument()->tunningSettings[17]); }, "Open G", 4},
-        {"a raised tuning comes back",
-         [](SettingsVO& s) { s.setGuitarTuning(s.tuningInstrument()->tunningSettings[27]); }, "C Tuning", 27},
-        {"an unknown stored id falls back to Standard",
-         [](SettingsVO&) { SyncModel::inst().setField("guitarTuningID", "1 2 3 "); }, "Standard", 1},
-        {"a stored id of another type falls back to Standard",
-         [](SettingsVO&) { SyncModel::inst().setField("guitarTuningID", 82); }, "Standard", 1},
+         [](SettingsVO& s) { s.setGuitarTuning(s.tuningInstrument()->tunningSettings[17]); }, "InstrumentGuitar6", 4,
+         "Open G"},
+        {"an unknown stored id falls back to Standard", [&](SettingsVO&) { store("guitarTuningID", "1 2 3 "); },
+         "InstrumentGuitar6", 1, "Standard"},
+        {"a stored id of another type falls back to Standard", [&](SettingsVO&) { store("guitarTuningID", 82); },
+         "InstrumentGuitar6", 1, "Standard"},
     };
     for (const auto& c : cases) {
         SetUp();
         c.change(*boot());
         auto s = boot();
-        EXPECT_EQ(s->tuningInstrument()->type, "InstrumentGuitar6") << c.what;
+        EXPECT_EQ(s->tuningInstrument()->type, c.instrumentAfter) << c.what;
         EXPECT_EQ(s->guitarTuning(), s->tuningInstrument()->tunningSettings[c.rowAfter]) << c.what;
         EXPECT_EQ(s->guitarTuning()->name, c.tuningAfter) << c.what;
     }

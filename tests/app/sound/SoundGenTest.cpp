@@ -33,7 +33,7 @@ std::vector<float> drive(SoundGen& gen, int requests) {
     std::vector<float> block, out;
     for (int r = 0; r < requests; ++r) {
         block.clear();
-        rt::SampleDataEvent e(0, block);
+        rt::audio::SampleDataEvent e(0, block);
         gen.fill(e);
         EXPECT_EQ(e.framesWritten(), SoundGen::SAMPLES_PER_REQUEST);
         for (std::size_t i = 0; i < block.size(); i += 2) {

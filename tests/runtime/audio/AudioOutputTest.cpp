@@ -15,7 +15,7 @@
 using rt::AudioOutput;
 using rt::DynamicSound;
 using rt::Loop;
-using rt::SampleDataEvent;
+using rt::audio::SampleDataEvent;
 using rt::SoundChannel;
 
 namespace {

@@ -1,8 +1,9 @@
 // Scrolling by touch: taps versus drags, flings, elastic edges, page snapping, policies
-// and scroll bars.
+// and scroll bars, and a scroll range that follows changing content.
 #include "ControlsFixture.hpp"
 #include "runtime/controls/Buttons.hpp"
 #include "runtime/controls/FlatDarkTheme.hpp"
+#include "runtime/controls/List.hpp"
 #include "runtime/controls/Scroller.hpp"
 
 using namespace rt;
@@ -210,4 +211,43 @@ TEST_F(ControlsTest, RowAndColumnLayoutsAlignPadAndJustifyTheirItems) {
     EXPECT_EQ((Point{label->x(), label->y()}), (Point{15, 400}));
     EXPECT_EQ(free->actualWidth(), 340);
     EXPECT_EQ(free->actualHeight(), 430);
+}
+
+// Content that grows after the first layout (rows added, a row growing, a list's data
+// growing) widens the scroll range, and shrinking narrows it again.
+TEST_F(ControlsTest, ScrollRangeFollowsContentThatChangesAfterTheFirstLayout) {
+    FlatDarkTheme theme;
+    auto sc = add(std::make_shared<ScrollContainer>());
+    sc->setSize(300, 400);
+    std::vector<std::shared_ptr<PushButton>> rows;
+    auto addRow = [&] {
+        rows.push_back(std::make_shared<PushButton>("Row"));
+        rows.back()->setSize(300, 60);
+        sc->addItem(rows.back());
+    };
+    for (int i = 0; i < 5; ++i) addRow();
+    frame();
+    EXPECT_EQ(sc->maxVerticalScrollPosition(), 0);
+    for (int i = 0; i < 5; ++i) addRow();
+    frame();
+    EXPECT_EQ(sc->maxVerticalScrollPosition(), 10 * 60 - 400);
+    rows[0]->setSize(300, 160);
+    frame();
+    EXPECT_EQ(sc->maxVerticalScrollPosition(), 10 * 60 + 100 - 400);
+    sc->removeItem(rows[0].get());
+    sc->removeItem(rows[1].get());
+    frame();
+    EXPECT_EQ(sc->maxVerticalScrollPosition(), 8 * 60 - 400);
+
+    auto list = add(std::make_shared<ListControl>());
+    list->setSize(300, 400);
+    auto data = std::make_shared<ListCollection>();
+    list->setDataProvider(data);
+    frame();
+    EXPECT_EQ(list->maxVerticalScrollPosition(), 0);
+    for (int i = 0; i < 40; ++i) data->addItem(std::string("Item"));
+    frame();
+    double rowH = list->typicalItemHeight();
+    ASSERT_GT(rowH, 0);
+    EXPECT_EQ(list->maxVerticalScrollPosition(), 40 * rowH - 400);
 }

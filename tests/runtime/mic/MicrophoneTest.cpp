@@ -10,7 +10,7 @@
 namespace {
 
 using rt::Microphone;
-using rt::SampleDataEvent;
+using rt::mic::SampleDataEvent;
 
 struct Block {
     std::int64_t atUs;
