@@ -19,6 +19,7 @@ void NoteSnd::play(double ref) {
         _soundGen->stop();
         _soundGen.reset();
     }
+    _playing = true;
     if (ref == 440) {
         _channel = _snd->play(0, PLAIN_PASSES);
         if (_channel) {
@@ -26,7 +27,7 @@ void NoteSnd::play(double ref) {
             _channelEnd = rt::ScopedListener(
                 *_channel, _channel->addEventListener(rt::SoundChannel::SOUND_COMPLETE, [this, ch](rt::Event&) {
                     rt::Loop::main().post([this, ch, alive = std::weak_ptr<bool>(_alive)] {
-                        if (alive.lock() && _channel.get() == ch) ended();
+                        if (alive.lock() && _playing && _channel.get() == ch) ended();
                     });
                 }));
         }
@@ -39,7 +40,7 @@ void NoteSnd::play(double ref) {
         // The request is still running: report once it has returned, and only when this
         // mixer is still the tone's.
         rt::Loop::main().post([this, alive, gen] {
-            if (alive.lock() && _soundGen.get() == gen && _bytesSound) ended();
+            if (alive.lock() && _playing && _soundGen.get() == gen) ended();
         });
     };
     _soundGen->start();
@@ -47,12 +48,17 @@ void NoteSnd::play(double ref) {
 }
 
 void NoteSnd::ended() {
-    stop();
+    // What was decoded stays for inspection, as after a play that ran out unreported.
+    _playing = false;
+    _channelEnd.reset();
+    _channel.reset();
+    if (_soundGen) _soundGen->stop();
     // Copied: the callee may drop this tone.
     if (auto cb = onEnded) cb();
 }
 
 void NoteSnd::stop() {
+    _playing = false;
     _channelEnd.reset();
     if (_channel) {
         _channel->stop();

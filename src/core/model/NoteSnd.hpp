@@ -48,6 +48,7 @@ private:
     std::shared_ptr<BytesSound> _bytesSound;
     std::shared_ptr<SoundGen> _soundGen;
     rt::ScopedListener _channelEnd;
+    bool _playing = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     void ended();
 };

@@ -141,6 +141,10 @@ TunerSettingsView::TunerSettingsView(double w, double h) : _w(w), _h(h + 10) {
     vertContainer->addItem(heading("Reference Frequency", _w, 2 * L));
 
     container = std::make_shared<rt::Sprite>();
+    // The row's extent: the column's width and the spinner's height.
+    _rowArea = container->add<rt::Quad>(_w - 15, 1.5 * S, 0);
+    _rowArea->setAlpha(0);
+    _rowArea->setTouchable(false);
     _a4Label = heading("A4 = ", S, 2 * L);
     container->addChild(_a4Label);
     _freqList = std::make_shared<rt::SpinnerList>();
@@ -202,9 +206,11 @@ void TunerSettingsView::placeClose() {
     const double bw = _btnClose->width();
     _btnClose->setPosition(_w - bw - bw / 6, bw / 6);
     // The reference row is centred in the column.
-    const double rowW = _a4Label->width() + _freqList->width();
+    // The spinner's explicit size: its measured one comes with its first validation.
+    const double rowW = _a4Label->width() + _freqList->explicitWidth();
     const double colW = _w - 15;
-    _a4Label->setPosition(std::max(0.0, (colW - rowW) / 2), (_freqList->height() - _a4Label->height()) / 2);
+    _rowArea->setSize(colW, _freqList->explicitHeight());
+    _a4Label->setPosition(std::max(0.0, (colW - rowW) / 2), (_freqList->explicitHeight() - _a4Label->height()) / 2);
     _freqList->setX(_a4Label->x() + _a4Label->width());
 }
 

@@ -67,6 +67,7 @@ private:
     std::shared_ptr<rt::Quad> _bg;
     std::shared_ptr<rt::ScrollContainer> vertContainer;
     std::shared_ptr<rt::Sprite> container;
+    std::shared_ptr<rt::Quad> _rowArea;
     std::shared_ptr<MyPickerList> _guitarsList, _tuningList;
     std::shared_ptr<rt::SpinnerList> _freqList;
     std::shared_ptr<FlatButtonGpu> _btnClose, _btnReset;

@@ -31,6 +31,8 @@ VoulumeControl::VoulumeControl(rt::DisplayObjectContainer& parent, double w, dou
     auto flipped = add<rt::Sprite>();
     flipped->setScaleY(-1);
     flipped->setPosition(_scaleBG->x(), h);
+    // The bar only shows the level; touches go to the handle's track.
+    flipped->setTouchable(false);
     // One unit high, so its vertical scale is its height.
     _scaleQuad = flipped->add<rt::Quad>(trackW, 1, 0xFFFFFF);
 
