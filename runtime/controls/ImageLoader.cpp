@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "runtime/core/Loop.hpp"
 #include "runtime/storage/Folders.hpp"
 
 namespace rt {
@@ -146,7 +147,10 @@ void ImageLoader::setSource(const std::string& pathOrName) {
 
 void ImageLoader::poll() {
     if (!loading_.valid()) return;
-    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // On the virtual clock the first frame waits for the decode, so a run shows the
+    // picture at the same app time whatever the machine's speed.
+    if (!Loop::main().isVirtual() && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     Result r = loading_.get();
     removeEventListener(frameListener_);
     frameListener_ = 0;

@@ -1,0 +1,55 @@
+// The whole app in one object, as the desktop binary and the app tests start it: the
+// loop on its clock, the window (or offscreen rendering), the folders, the platform the
+// app presents itself as, the microphone and speakers, and the start-up object on the
+// native stage; plus the scripted taps, keys and screenshots of the command line.
+//
+// Every process-wide piece of app state is reset when an app is made, so one process can
+// boot the app several times (a restart over the same storage folder).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "main/AppOptions.hpp"
+
+namespace rt {
+class Display;
+}
+class Main;
+
+class TunerApp {
+public:
+    // Throws std::runtime_error with one line for the user when the app cannot start
+    // (no display, an unreadable microphone file).
+    // `beforeStart` runs once the process state is fresh, before start-up begins.
+    explicit TunerApp(const AppOptions& options, std::function<void()> beforeStart = nullptr);
+    ~TunerApp();
+    TunerApp(const TunerApp&) = delete;
+    TunerApp& operator=(const TunerApp&) = delete;
+
+    rt::Display& display() { return *_display; }
+    const std::shared_ptr<Main>& main() const { return _main; }
+    const AppOptions& options() const { return _options; }
+
+    // Runs as the options say: headless for --run-ms of app time, with a window until it
+    // closes (or --run-ms passes). Returns the exit status.
+    int run();
+    // Flushes the settings and writes the recording; run() does it before it returns.
+    void finish();
+
+    // Scripted input in stage units: a touch down now and up `holdMs` later.
+    void tap(double x, double y, double holdMs = 60);
+    void key(int code);
+
+private:
+    void schedule();
+    void resetProcessState();
+
+    AppOptions _options;
+    std::unique_ptr<rt::Display> _display;
+    std::shared_ptr<Main> _main;
+    bool _finished = false;
+    std::string _shotError;
+};

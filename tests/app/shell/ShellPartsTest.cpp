@@ -1,0 +1,252 @@
+// The shell's parts on their own: the notice's page and panel, the tips, the command
+// line, keep-awake and the platform pieces, and the determinism of headless runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/MainFacade.hpp"
+#include "google/IAppOpenController.hpp"
+#include "google/IGADSense.hpp"
+#include "main/ActivityController.hpp"
+#include "main/FacadeInit.hpp"
+#include "model/SettingsVO.hpp"
+#include "main/AppOptions.hpp"
+#include "main/PrivacyScreen.hpp"
+#include "model/AppTexts.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Screen.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/display/TextField.hpp"
+#include "runtime/platform/Platform.hpp"
+#include "runtime/storage/Folders.hpp"
+#include "support/AppHarness.hpp"
+#include "view/NativeHTMLView.hpp"
+#include "view/Sizes.hpp"
+#include "view/ViewUtils.hpp"
+
+TEST(PrivacyPage, FirstPlaceholderOnlyAndWindowsLineEndsBecomePlainOnes) {
+    EXPECT_EQ(PrivacyScreen::preparePage("a TEXT_SIZE b TEXT_SIZE", 37), "a 37 b TEXT_SIZE");
+    EXPECT_EQ(PrivacyScreen::preparePage("one\r\ntwo\nthree\r", 1), "one\ntwo\nthree\r");
+    EXPECT_EQ(PrivacyScreen::preparePage("", 1), "");
+}
+
+TEST(PrivacyPage, TextSizeFollowsTheLongSideAndTheDensity) {
+    double dpi = rt::Screen::dpi();
+    rt::Screen::setDpi(440);
+    ViewUtils::resetForTests();
+    EXPECT_EQ(PrivacyScreen::textSize(1920), 37);  // min(37.33, 38.5)
+    rt::Screen::setDpi(160);
+    ViewUtils::resetForTests();
+    EXPECT_EQ(PrivacyScreen::textSize(1920), 14);
+    rt::Screen::setDpi(dpi);
+    ViewUtils::resetForTests();
+}
+
+TEST(PrivacyPage, ShippedPageFitsTheNoticeAtTheSmallestStage) {
+    // The smallest stage the app lays out is 480 x 800 at density 1.
+    auto bytes = rt::readFileBytes(std::filesystem::path(TUNER_SOURCE_DIR) / PrivacyScreen::PAGE);
+    ASSERT_TRUE(bytes);
+    std::string page(bytes->begin(), bytes->end());
+    EXPECT_NE(page.find("microphone"), std::string::npos);
+    int s = 14;
+    rt::TextField tf(0.8 * 480 - 2 * 14, std::min(0.35 * 800, 14.0 * 16) - 2 * 14, PrivacyScreen::preparePage(page, s),
+                     rt::TextFormat{.font = "Roboto Medium", .size = double(s), .align = "center"});
+    tf.setMultiline(true);
+    tf.setWordWrap(true);
+    EXPECT_LE(tf.textHeight(), tf.boxHeight() - 14 - 4) << "the notice's text is too long";
+}
+
+TEST(PrivacyNotice, UnreadablePageLeavesTheTextEmptyAndBothButtons) {
+    namespace fs = std::filesystem;
+    fs::path empty = fs::path(TUNER_TEST_OUTPUT_DIR) / "no-app-dir";
+    fs::create_directories(empty);
+    MainFacade::resetForTests();
+    auto native = std::make_shared<rt::NativeStage>(720, 1280);
+    MainFacade::instance().init(native);
+    MainFacade::instance().sizes = std::make_shared<Sizes>(native);
+    rt::Folders::setAppDir(empty);
+    auto notice = std::make_shared<PrivacyScreen>();
+    native->addChild(notice);
+    rt::Folders::setAppDir({});
+    EXPECT_EQ(notice->panel()->htmlTF->text(), "");
+    ASSERT_TRUE(notice->linkButton() && notice->continueButton());
+    EXPECT_TRUE(notice->linkButton()->isOnStage());
+    EXPECT_TRUE(notice->continueButton()->isOnStage());
+    int agreed = 0;
+    notice->addEventListener(PrivacyScreen::ON_AGREED, [&](rt::Event&) { ++agreed; });
+    notice->continueButton()->dispatchEvent(rt::SimpleButton::CLICK);
+    EXPECT_EQ(agreed, 1);
+    native->removeChildren();
+    MainFacade::resetForTests();
+}
+
+TEST(PrivacyNotice, PanelRedrawsOnlyForANewSize) {
+    NativeHTMLView view(false);
+    view.resize(300, 200);
+    view.resize(300, 200);
+    EXPECT_EQ(view.redraws(), 1);
+    view.resize(301, 200);
+    EXPECT_EQ(view.redraws(), 2);
+    EXPECT_FALSE(view.thumb());
+    NativeHTMLView scrolled(true);
+    scrolled.resize(300, 200);
+    EXPECT_TRUE(scrolled.thumb());
+}
+
+TEST(Tips, HundredKeysOverSixtyTwoTipsOfTheFixedLengths) {
+    const auto& tips = AppTexts::inst().tips;
+    ASSERT_EQ(tips.size(), 100u);
+    std::set<std::string> distinct;
+    for (int k = 1; k <= 100; ++k) {
+        auto it = tips.find(std::to_string(k));
+        ASSERT_NE(it, tips.end()) << k;
+        // Characters, not bytes: the typographic apostrophe is one.
+        std::size_t chars = 0;
+        for (unsigned char c : it->second) chars += (c & 0xC0) != 0x80;
+        EXPECT_GE(chars, 36u) << it->second;
+        EXPECT_LE(chars, 76u) << it->second;
+        distinct.insert(it->second);
+    }
+    EXPECT_EQ(distinct.size(), 62u);
+    EXPECT_EQ(tips.at("1"), tips.at("100"));
+}
+
+TEST(CommandLine, OptionsAndTheirBadValues) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        std::string error;
+    } cases[] = {
+        {{"--headless", "--run-ms", "9000", "--shot", "5000:a.png", "--tap", "6000:360,900", "--key", "7000:back"},
+         true, ""},
+        {{"--stage", "1080x1920", "--dpi", "440", "--platform", "android", "--record", "out.wav"}, true, ""},
+        {{"--run-ms"}, false, "missing value for --run-ms"},
+        {{"--run-ms", "soon"}, false, "--run-ms needs a number of milliseconds"},
+        {{"--shot", "5000"}, false, "--shot needs MS:FILE"},
+        {{"--shot", "-1:a.png"}, false, "--shot needs MS:FILE"},
+        {{"--tap", "100:5"}, false, "--tap needs MS:X,Y"},
+        {{"--key", "100:home"}, false, "--key needs MS:back"},
+        {{"--stage", "720"}, false, "--stage needs WxH"},
+        {{"--stage", "0x0"}, false, "--stage needs WxH"},
+        {{"--dpi", "0"}, false, "--dpi needs a density"},
+        {{"--platform", "amiga"}, false, "--platform is desktop, android, ios or windows"},
+        {{"--mic-file", "a.wav", "--no-mic"}, false, "exclude each other"},
+        {{"--bogus"}, false, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"tuner"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        AppOptions o;
+        std::string error;
+        bool ok = o.parse(int(argv.size()), argv.data(), error);
+        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(ok, c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    AppOptions o;
+    std::vector<const char*> argv{"tuner", "--tap", "6000:360,900", "--stage", "1080x1920"};
+    std::string error;
+    ASSERT_TRUE(o.parse(int(argv.size()), argv.data(), error));
+    ASSERT_EQ(o.taps.size(), 1u);
+    EXPECT_EQ(o.taps[0].ms, 6000);
+    EXPECT_EQ(o.taps[0].x, 360);
+    EXPECT_EQ(o.taps[0].y, 900);
+    EXPECT_EQ(o.stageWidth, 1080);
+}
+
+TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
+    std::string cmd = std::string(TUNER_BINARY) + " --stage big 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(out.rfind("tuner: --stage needs WxH", 0), 0u) << out;
+}
+
+TEST(CommandLine, HeadlessRunsAreDeterministic) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "determinism";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto runOnce = [&](const std::string& tag) {
+        std::string store = (dir / ("store-" + tag)).string();
+        std::string cmd = std::string(TUNER_BINARY) + " --headless --no-mic --run-ms 7000 --storage-dir " + store +
+                          " --app-dir " + TUNER_SOURCE_DIR + " --shot 3000:" + (dir / (tag + "-a.png")).string() +
+                          " --tap 6000:359,943 --shot 6900:" + (dir / (tag + "-b.png")).string() +
+                          " --record " + (dir / (tag + ".wav")).string() + " 2>/dev/null";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(runOnce("one"), 0);
+    ASSERT_EQ(runOnce("two"), 0);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (const char* name : {"-a.png", "-b.png", ".wav"}) {
+        auto one = bytes(dir / (std::string("one") + name)), two = bytes(dir / (std::string("two") + name));
+        EXPECT_FALSE(one.empty()) << name;
+        EXPECT_EQ(one, two) << name;
+    }
+}
+
+TEST(KeepAwake, ActivityAsksOnlyWhenNotAwakeAndSleepsAfterAMinute) {
+    rt::Platform::reset();
+    auto& a = ActivityController::inst();
+    a.activate();
+    a.activate();
+    a.activate();
+    EXPECT_EQ(rt::Platform::idleModeChanges(), 1);
+    EXPECT_EQ(rt::Platform::systemIdleMode(), rt::Platform::IdleMode::KeepAwake);
+    rt::Loop::main().runFor(60000);
+    a.checkForSleep();
+    EXPECT_EQ(rt::Platform::systemIdleMode(), rt::Platform::IdleMode::KeepAwake);
+    rt::Loop::main().runFor(1);
+    a.checkForSleep();
+    EXPECT_EQ(rt::Platform::systemIdleMode(), rt::Platform::IdleMode::Normal);
+    rt::Platform::reset();
+}
+
+TEST(PlatformPieces, UrlsAreRecordedAndIdentityFollowsThePlatform) {
+    rt::Platform::reset();
+    EXPECT_FALSE(rt::Platform::openURL(""));
+    EXPECT_TRUE(rt::Platform::openURL("https://example.org/privacy"));
+    EXPECT_EQ(rt::Platform::openedURLs(), std::vector<std::string>{"https://example.org/privacy"});
+    struct Case {
+        const char* name;
+        const char* versionStart;
+        bool windows;
+    } cases[] = {{"android", "AND", false}, {"ios", "IOS", false}, {"windows", "WIN", true}, {"desktop", "LNX", false}};
+    for (auto c : cases) {
+        rt::Platform::Kind k;
+        ASSERT_TRUE(rt::Platform::parseKind(c.name, k));
+        rt::Platform::present(k);
+        EXPECT_EQ(rt::Platform::runtimeVersion().rfind(c.versionStart, 0), 0u) << c.name;
+        std::string os = rt::Platform::osName();
+        EXPECT_EQ(os.find("Windows") != std::string::npos, c.windows) << os;
+    }
+    rt::Platform::reset();
+}
+
+TEST(FacadeInitTest, OnlyPhonesGetTheRealServicesAndEveryoneGetsThePacing) {
+    for (const char* platform : {"desktop", "windows", "android", "ios"}) {
+        SCOPED_TRACE(platform);
+        AppHarness app(AppHarness::Options{.storage = "facade-init", .platform = platform});
+        app.run(50);
+        auto& f = app.facade();
+        ASSERT_TRUE(f.settings && f.sizes && f.intController() && f.consentWindow && f.shareCntrl());
+        EXPECT_TRUE(f.settings->guitarTuning());
+        EXPECT_TRUE(f.settings->chordsDb);
+        // No real services exist in this build yet: every platform runs the do-nothing ones.
+        EXPECT_FALSE(f.gAdsense()->initialized());
+        EXPECT_FALSE(f.appOpen()->isActive());
+        EXPECT_EQ(FacadeInit::usesRealServices(), std::string(platform) == "android" || std::string(platform) == "ios");
+    }
+}
