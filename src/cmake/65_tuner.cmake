@@ -18,3 +18,7 @@ tuner_app_library(app_tuner
 )
 target_link_libraries(app_tuner PUBLIC app_theme app_view app_mic app_sound app_detect app_viewutil app_core
   rt_controls rt_anim_resources)
+# The shell registers the tuner under "Tuner" (screeens/AppScreens.cpp).
+if(TARGET app_shell)
+  target_link_libraries(app_shell PUBLIC app_tuner)
+endif()
