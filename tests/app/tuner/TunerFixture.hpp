@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MyTheme.hpp"
+#include "TunerScene.hpp"
 #include "constants/Fonts.hpp"
 #include "core/MainFacade.hpp"
 #include "core/utils/MicController.hpp"
@@ -33,11 +33,6 @@
 #include "view/Sizes.hpp"
 #include "view/ViewUtils.hpp"
 
-class HomeStub : public BaseScreen {
-public:
-    HomeStub() { overrideBack = false; }
-};
-
 class TunerFixture : public ::testing::Test {
 protected:
     static constexpr int kW = 480, kH = 800;
@@ -48,77 +43,38 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         rt::Folders::setStorageDir(dir);
-        dropSingletons();
-        rt::Microphone::resetAll();
-        rt::PermissionManager::microphone().reset();
-        SAConstants::DOWNSAMPLE = false;
-        Fonts::init();
-        display = std::make_unique<rt::Display>(rt::DisplayOptions{.stageWidth = kW, .stageHeight = kH});
-        display->stage().start();
+        TunerScene::dropSingletons();
+        resetDevices();
+        scene = std::make_unique<TunerScene>(rt::DisplayOptions{.stageWidth = kW, .stageHeight = kH});
         start();
     }
 
     void TearDown() override {
-        tearDownApp();
-        display.reset();
-        dropSingletons();
+        scene.reset();
+        resetDevices();
+    }
+
+    static void resetDevices() {
         rt::Microphone::resetAll();
         rt::PermissionManager::microphone().reset();
         SAConstants::DOWNSAMPLE = false;
     }
 
-    // What a start of the app builds, with the store over this test's folder.
     void start() {
-        auto& f = MainFacade::instance();
-        f.init(display->nativeStagePtr());
-        f.nativeStageSize = [this] {
-            return std::pair<double, double>(display->nativeStage().stageWidth(), display->nativeStage().stageHeight());
-        };
-        f.sizes = std::make_shared<Sizes>(display->nativeStagePtr());
-        SyncModel::inst().initialize();
-        f.settings = std::make_shared<SettingsVO>();
-        f.settings->init();
-        std::string err;
-        f.animBundle = rt::AnimBundle::load(rt::resources::animBundle(), f.getTunerScale(), 1, &err);
-        ASSERT_TRUE(f.animBundle) << err;
-        theme = std::make_unique<MyTheme>();
-        nav = std::make_shared<rt::ScreenNavigator>();
-        nav->transition = [](auto, auto, std::function<void(bool)> done) { done(false); };
-        nav->setSize(kW, kH);
-        display->stage().addChild(nav);
-        f.setNavigator(nav);
-        home = std::make_shared<HomeStub>();
-        tuner = std::make_shared<TunnerScreen>();
-        nav->addScreen("IconsScreen", rt::ScreenItem::ofInstance(home));
-        nav->addScreen("Tuner", rt::ScreenItem::ofInstance(tuner));
-        nav->showScreen("IconsScreen");
-        run(20);
-    }
-
-    void tearDownApp() {
-        if (display) display->stage().removeChildren();
-        tuner.reset();
-        home.reset();
-        nav.reset();
-        theme.reset();
-        TunerServices::reset();
+        ASSERT_EQ(scene->start(), "");
+        display = scene->display.get();
+        nav = scene->nav;
+        tuner = scene->tuner;
     }
 
     // As the next start: every singleton dropped, the store opened over the same folder.
     void restart() {
-        tearDownApp();
-        dropSingletons();
+        tuner.reset();
+        nav.reset();
+        scene->stop();
+        TunerScene::dropSingletons();
         rt::Microphone::resetAll();
         start();
-    }
-
-    static void dropSingletons() {
-        MicController::resetForTests();
-        MainFacade::resetForTests();
-        SyncModel::resetForTests();
-        rt::LocalObject::resetForTests();
-        ViewUtils::resetForTests();
-        TunerServices::reset();
     }
 
     static void run(double ms) { rt::Loop::main().runFor(ms); }
@@ -160,9 +116,8 @@ protected:
     MicController& mic() { return MicController::inst(); }
 
     std::filesystem::path dir;
-    std::unique_ptr<rt::Display> display;
-    std::unique_ptr<MyTheme> theme;
+    std::unique_ptr<TunerScene> scene;
+    rt::Display* display = nullptr;
     std::shared_ptr<rt::ScreenNavigator> nav;
-    std::shared_ptr<HomeStub> home;
     std::shared_ptr<TunnerScreen> tuner;
 };
