@@ -139,6 +139,11 @@ void TunnerScreen::initSigAnal() {
     _peachListener = rt::ScopedListener(m, m.addEventListener(PeachEvent::PEACH_FOUND, [this](rt::Event& e) {
         onPeachFound(static_cast<PeachEvent&>(e).peachRes());
     }));
+    // Recorded rings would go to a graph; the tuner view has none, and live capture never
+    // sends them.
+    _ringListener = rt::ScopedListener(m, m.addEventListener(MicController::SAMPLE_RECORDED, [this](rt::Event&) {
+        if (_guitView) _guitView->updateGraph();
+    }));
 }
 
 void TunnerScreen::onPeachFound(const std::shared_ptr<const PeachRes>& r) {

@@ -58,6 +58,6 @@ private:
     std::shared_ptr<rt::Sprite> _permScrCont;
     std::shared_ptr<PermissionScreen> _permScreen;
     rt::ListenerId _activateId = 0, _deactivateId = 0;
-    rt::ScopedListener _peachListener;
+    rt::ScopedListener _peachListener, _ringListener;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
