@@ -76,6 +76,25 @@ BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// What the display itself costs per frame at this size with nothing on the stage: the
+// floor under the tuner's figures on each renderer.
+void emptyFrames(benchmark::State& state, bool software) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    rt::Loop::main().reset(rt::Loop::Clock::Virtual);
+    rt::Display d({.stageWidth = 1080, .stageHeight = 1920, .softwareRenderer = software});
+    d.stage().setColor(0x1B2033);
+    d.stage().start();
+    state.SetLabel(d.rendererName());
+    for (auto _ : state) {
+        rt::Loop::main().runFor(1000.0 / 60);
+        d.render();
+    }
+}
+void BM_EmptyStageGL(benchmark::State& state) { emptyFrames(state, false); }
+void BM_EmptyStageSoftware(benchmark::State& state) { emptyFrames(state, true); }
+BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 }  // namespace
 
 BENCHMARK_MAIN();

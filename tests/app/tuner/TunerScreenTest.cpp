@@ -473,6 +473,11 @@ TEST_F(TunerScreenTest, PanelOpensOverTheViewAndTheBackKeyClosesOnlyIt) {
     EXPECT_EQ(std::any_cast<std::shared_ptr<TuningVO>>(panel.tuningList()->selectedItem())->name, "Standard");
     EXPECT_EQ(panel.freqList()->dataProvider()->length(), 51);
     shot("tuner-settings-panel");
+    panel.tuningList()->openList();
+    run(300);
+    shot("tuner-settings-tunings");
+    panel.tuningList()->closeList();
+    run(50);
 
     display->nativeStage().handleKey(rt::Keyboard::BACK);
     EXPECT_EQ(nav->activeScreenID(), "Tuner");
@@ -594,4 +599,14 @@ TEST_F(TunerScreenTest, InstrumentAndTuningComeBackAfterARestartAndTheReferenceI
     openTuner();
     EXPECT_EQ(picture().noteViews().size(), 4u);
     EXPECT_EQ(openPanel().tuningList()->selectedIndex(), 1);
+}
+
+TEST_F(TunerScreenTest, InLandscapeThePicturesLowerThirdLiesBelowTheView) {
+    display->setStageSize(kH, kW);
+    nav->setSize(kH, kW);
+    openTuner();
+    auto& pic = picture();
+    EXPECT_NEAR(pic.y() + 0.65 * pic.height(), view().actualHeight() + 4, 0.5);
+    EXPECT_NEAR(pic.x() + pic.width() / 2, kH / 2.0, 0.5);
+    shot("tuner-landscape");
 }
