@@ -140,12 +140,24 @@ private:
         return *docs_.emplace(file, doc).first->second;
     }
 
+    // Pictures and text boxes alike: no larger on a side, and no farther out, than a
+    // picture the bundle may hold at this scale.
+    void checkSize(const Rectangle& r, const std::string& id) const {
+        if (r.width * k_ > kMaxPixelsPerSide || r.height * k_ > kMaxPixelsPerSide ||
+            std::abs(r.x) * k_ > 4 * kMaxPixelsPerSide || std::abs(r.y) * k_ > 4 * kMaxPixelsPerSide)
+            throw BundleError("element \"" + id + "\" is too large at this scale");
+    }
+
+    // Counts a picture of this size against the bundle's whole pixel budget.
+    void chargePixels(const Rectangle& r) {
+        pixels_ += std::ceil(r.width * k_ + 1) * std::ceil(r.height * k_ + 1);
+        if (pixels_ > kMaxTotalPixels) throw BundleError("the bundle's pictures are too large at this scale");
+    }
+
     Rectangle bounds(SvgDocument& doc, const std::string& id) {
         auto r = doc.inkBounds(id);
         if (!r) throw BundleError("no element \"" + id + "\"");
-        if (r->width * k_ > kMaxPixelsPerSide || r->height * k_ > kMaxPixelsPerSide ||
-            std::abs(r->x) * k_ > 4 * kMaxPixelsPerSide || std::abs(r->y) * k_ > 4 * kMaxPixelsPerSide)
-            throw BundleError("element \"" + id + "\" is too large at this scale");
+        checkSize(*r, id);
         return *r;
     }
 
@@ -155,8 +167,7 @@ private:
         unionRect = unionRect.unite(r);
         std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&doc)) + "#" + id;
         if (auto it = rasterIndex_.find(key); it != rasterIndex_.end()) return it->second;
-        pixels_ += std::ceil(r.width * k_ + 1) * std::ceil(r.height * k_ + 1);
-        if (pixels_ > kMaxTotalPixels) throw BundleError("the bundle's pictures are too large at this scale");
+        chargePixels(r);
         Point origin;
         auto bmp = doc.rasterise(id, k_, origin);
         int index = -1;
@@ -202,6 +213,9 @@ private:
             e.pivotX = number(t, "pivotX", 0);
             e.pivotY = number(t, "pivotY", 0);
             n.rect = {e.x, e.y, e.width, e.height};
+            // A text child is drawn into a picture of its box each time a clip is made.
+            checkSize(n.rect, name);
+            chargePixels(n.rect);
             return n;
         }
         Rectangle u;

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <vector>
 
 #include "runtime/core/Loop.hpp"
@@ -29,7 +31,7 @@ void onJpegError(j_common_ptr info) {
 }
 
 // Pictures larger than this on a side are refused rather than allocated.
-constexpr unsigned kMaxSide = 16384;
+constexpr unsigned kMaxSide = Bitmap::kMaxDecodedSide;
 
 struct JpegOut {
     std::vector<std::uint32_t> pixels;
@@ -105,9 +107,11 @@ std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* er
         std::fclose(f);
     } else if (got == 8 && magic[0] == 0x89 && magic[1] == 'P' && magic[2] == 'N' && magic[3] == 'G') {
         std::fclose(f);
-        bmp = Bitmap::loadPng(path);
-        if ((!bmp || bmp->width() == 0) && error) *error = "PNG: cannot decode " + path;
-        if (bmp && bmp->width() == 0) bmp = nullptr;
+        bmp = Bitmap::loadPng(path, error);
+        if (bmp && bmp->width() == 0) {
+            if (error) *error = "PNG: cannot decode " + path;
+            bmp = nullptr;
+        }
     } else {
         std::fclose(f);
         if (error) *error = "not a JPEG or PNG file: " + path;
@@ -137,7 +141,17 @@ void ImageLoader::setSource(const std::string& pathOrName) {
     std::string path = p.string();
     loading_ = std::async(std::launch::async, [path] {
         Result r;
-        r.bitmap = decodeImageFile(path, &r.error);
+        // Nothing may escape the worker: get() would throw it into a frame handler. A picture
+        // that does not fit in memory is an error like any other undecodable file.
+        try {
+            r.bitmap = decodeImageFile(path, &r.error);
+        } catch (const std::bad_alloc&) {
+            r.bitmap = nullptr;
+            r.error = "not enough memory to decode " + path;
+        } catch (const std::exception& e) {
+            r.bitmap = nullptr;
+            r.error = "cannot decode " + path + ": " + e.what();
+        }
         return r;
     });
     if (!frameListener_)

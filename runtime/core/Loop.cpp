@@ -49,21 +49,32 @@ TimerId Loop::schedule(std::int64_t dueUs, double periodUs, std::function<void()
     t.startUs = dueUs;
     queue_.emplace(key, id);
     timers_.emplace(id, std::make_pair(key, std::move(t)));
-    if (pump_ && clock_ == Clock::Real) pump_->wake();
+    if (auto* p = pump_.load(); p && clock_ == Clock::Real) p->wake();
     return id;
 }
 
-static std::int64_t msToUs(double ms) {
-    if (!(ms > 0)) return 0;  // negative and NaN delays run at once
-    return static_cast<std::int64_t>(std::llround(ms * 1000.0));
+namespace {
+
+// The due time of a timer that never fires: later than any time the clock reaches.
+constexpr std::int64_t kNeverUs = INT64_MAX;
+
+// `base` + `us`, or never when that does not fit the clock (huge, infinite).
+std::int64_t laterBy(std::int64_t base, double us) {
+    if (!(us > 0)) return base;  // negative and NaN delays run at once
+    if (!(us < double(kNeverUs - base))) return kNeverUs;
+    return base + static_cast<std::int64_t>(std::llround(us));
 }
 
-TimerId Loop::setTimeout(double ms, std::function<void()> fn) { return schedule(nowUs() + msToUs(ms), 0, std::move(fn)); }
+}  // namespace
+
+TimerId Loop::setTimeout(double ms, std::function<void()> fn) {
+    return schedule(laterBy(nowUs(), ms * 1000.0), 0, std::move(fn));
+}
 
 TimerId Loop::setInterval(double ms, std::function<void()> fn) {
     double period = std::max(1.0, ms * 1000.0);  // a zero period would never let time advance
-    if (!std::isfinite(period)) period = 1e12;
-    return schedule(nowUs() + static_cast<std::int64_t>(std::llround(period)), period, std::move(fn));
+    if (std::isnan(period)) period = 1.0;
+    return schedule(laterBy(nowUs(), period), period, std::move(fn));
 }
 
 TimerId Loop::setTimerAtUs(std::int64_t dueUs, std::function<void()> fn) {
@@ -108,12 +119,17 @@ void Loop::runFrames() {
 }
 
 void Loop::post(std::function<void()> fn) {
-    {
-        std::lock_guard<std::mutex> lk(postMutex_);
-        posted_.push_back(std::move(fn));
-    }
+    // The pump is woken under the lock that setPump takes, so the display cannot clear and
+    // destroy it between our reading it and waking it.
+    std::lock_guard<std::mutex> lk(postMutex_);
+    posted_.push_back(std::move(fn));
     postCv_.notify_one();
-    if (pump_) pump_->wake();
+    if (auto* p = pump_.load()) p->wake();
+}
+
+void Loop::setPump(PlatformPump* pump) {
+    std::lock_guard<std::mutex> lk(postMutex_);
+    pump_ = pump;
 }
 
 void Loop::runPosted() {
@@ -129,7 +145,8 @@ std::int64_t Loop::nextDueUs() const { return queue_.empty() ? INT64_MAX : queue
 
 bool Loop::step(std::int64_t untilUs) {
     runPosted();
-    if (queue_.empty() || queue_.begin()->first.first > untilUs) return false;
+    if (queue_.empty() || queue_.begin()->first.first > untilUs || queue_.begin()->first.first == kNeverUs)
+        return false;
     auto [key, id] = *queue_.begin();
     queue_.erase(queue_.begin());
     auto it = timers_.find(id);
@@ -139,7 +156,7 @@ bool Loop::step(std::int64_t untilUs) {
     std::function<void()> fn;
     if (t.periodUs > 0) {
         ++t.runs;
-        std::int64_t due = t.startUs + static_cast<std::int64_t>(std::llround(t.runs * t.periodUs));
+        std::int64_t due = laterBy(t.startUs, t.runs * t.periodUs);
         Key next{due, seq_++};
         it->second.first = next;
         queue_.emplace(next, id);
@@ -154,12 +171,13 @@ bool Loop::step(std::int64_t untilUs) {
 
 void Loop::runFor(double ms) {
     quit_ = false;
-    std::int64_t endUs = nowUs() + msToUs(ms);
+    std::int64_t endUs = laterBy(nowUs(), ms * 1000.0);
     if (clock_ == Clock::Virtual) {
         while (!quit_ && step(endUs)) {
         }
         runPosted();
-        if (virtualNowUs_ < endUs) virtualNowUs_ = endUs;
+        // Endless runs stop where nothing is left to do; time stays where it got to.
+        if (virtualNowUs_ < endUs && endUs != kNeverUs) virtualNowUs_ = endUs;
         return;
     }
     while (!quit_) {
@@ -168,8 +186,8 @@ void Loop::runFor(double ms) {
         if (step(now)) continue;
         std::int64_t wait = std::min(nextDueUs(), endUs) - now;
         int waitMs = static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 50));
-        if (pump_) {
-            pump_->pump(waitMs);
+        if (auto* p = pump_.load()) {
+            p->pump(waitMs);
         } else {
             std::unique_lock<std::mutex> lk(postMutex_);
             postCv_.wait_for(lk, std::chrono::milliseconds(waitMs), [this] { return !posted_.empty(); });
@@ -190,7 +208,7 @@ void Loop::run() {
 void Loop::quit() {
     quit_ = true;
     postCv_.notify_one();
-    if (pump_) pump_->wake();
+    if (auto* p = pump_.load()) p->wake();
 }
 
 double Loop::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }

@@ -5,6 +5,7 @@
 // fires, in time order, everything due in that span, as fast as the CPU allows.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
 
     // One-shot and repeating timers. A repeating timer's n-th run is due at
     // start + n * period, so it does not drift. Cancelling an unknown id does nothing.
+    // A delay or period too long for the microsecond clock (about 292,000 years, or
+    // infinite) means never: the timer stays pending until cancelled.
     TimerId setTimeout(double ms, std::function<void()> fn);
     TimerId setInterval(double ms, std::function<void()> fn);
     // Due at an absolute loop time in microseconds (device sources pace themselves so).
@@ -75,8 +78,10 @@ public:
     void quit();
     bool quitRequested() const { return quit_; }
 
-    void setPump(PlatformPump* pump) { pump_ = pump; }
-    PlatformPump* pump() const { return pump_; }
+    // Installed and cleared on the loop's thread. Once setPump returns, no post() from
+    // another thread is still waking the previous pump, so its owner may destroy it.
+    void setPump(PlatformPump* pump);
+    PlatformPump* pump() const { return pump_.load(); }
 
     // Seedable uniform random source in [0, 1).
     double random();
@@ -116,7 +121,7 @@ private:
     std::condition_variable postCv_;
     std::vector<std::function<void()>> posted_;
     bool quit_ = false;
-    PlatformPump* pump_ = nullptr;
+    std::atomic<PlatformPump*> pump_{nullptr};
     std::mt19937_64 rng_{20334};
 };
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "runtime/display/CairoPainter.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -75,9 +78,39 @@ bool Bitmap::savePng(const std::string& path) const {
     return ok;
 }
 
-std::shared_ptr<Bitmap> Bitmap::loadPng(const std::string& path) {
+namespace {
+
+// The picture size from a PNG's header (the IHDR chunk that must come first), read before
+// the decoder sizes its buffers from it: a small file can claim gigapixels.
+std::optional<std::string> checkPngHeader(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "PNG: cannot open " + path;
+    unsigned char h[24] = {};
+    const std::size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return "PNG: not a PNG file: " + path;
+    auto be32 = [](const unsigned char* p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    };
+    const std::uint32_t w = be32(h + 16), hgt = be32(h + 20);
+    if (w == 0 || hgt == 0 || w > std::uint32_t(Bitmap::kMaxDecodedSide) || hgt > std::uint32_t(Bitmap::kMaxDecodedSide))
+        return "PNG: picture too large (" + std::to_string(w) + " x " + std::to_string(hgt) + ", at most " +
+               std::to_string(Bitmap::kMaxDecodedSide) + " on a side): " + path;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<Bitmap> Bitmap::loadPng(const std::string& path, std::string* error) {
+    if (auto problem = checkPngHeader(path)) {
+        if (error) *error = *problem;
+        return nullptr;
+    }
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = std::string("PNG: ") + cairo_status_to_string(cairo_surface_status(s)) + ": " + path;
         cairo_surface_destroy(s);
         return nullptr;
     }

@@ -46,8 +46,13 @@ public:
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
 
+    // Pictures decoded from files may be at most this many pixels on a side; larger ones
+    // are refused from their header, before anything is allocated.
+    static constexpr int kMaxDecodedSide = 16384;
+
     bool savePng(const std::string& path) const;
-    static std::shared_ptr<Bitmap> loadPng(const std::string& path);
+    // Null when the file cannot be read or decoded, or is too large; `error` says why.
+    static std::shared_ptr<Bitmap> loadPng(const std::string& path, std::string* error = nullptr);
 
     std::shared_ptr<Bitmap> clone() const { return std::make_shared<Bitmap>(*this); }
 

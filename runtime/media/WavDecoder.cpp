@@ -63,8 +63,9 @@ std::optional<std::string> parseFormat(const std::uint8_t* p, std::uint32_t size
         }(f.tag);
     if (f.channels < 1 || f.channels > kWavMaxChannels)
         return "bad channel count " + std::to_string(f.channels);
-    if (rate < 1 || rate > static_cast<std::uint32_t>(kWavMaxSampleRate))
-        return "bad sample rate " + std::to_string(rate);
+    if (rate < static_cast<std::uint32_t>(kWavMinSampleRate) || rate > static_cast<std::uint32_t>(kWavMaxSampleRate))
+        return "unsupported sample rate " + std::to_string(rate) + " Hz (recordings of " +
+               std::to_string(kWavMinSampleRate) + " to " + std::to_string(kWavMaxSampleRate) + " Hz are read)";
     f.sampleRate = static_cast<int>(rate);
     const bool intOk = f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool floatOk = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
@@ -134,11 +135,22 @@ WavResult decodeWav(std::span<const std::uint8_t> bytes) {
     std::optional<Format> format;
     std::size_t dataOffset = 0, dataSize = 0;
     bool haveData = false;
+    std::string warning;
     std::size_t pos = 12;
     while (pos + 8 <= fileSize) {
         const std::uint8_t* hdr = base + pos;
-        const std::size_t size = le32(hdr + 4);
+        std::size_t size = le32(hdr + 4);
         const std::size_t body = pos + 8;
+        // A recorder that was cut off, or a streaming writer that never came back to write the
+        // size, leaves a data chunk of size 0 (or a placeholder larger than the file) with the
+        // samples running to the end of the file: those are the recording.
+        if (tagIs(hdr, "data") && !haveData && (size > fileSize - body || (size == 0 && body < fileSize))) {
+            warning = "data chunk " +
+                      (size == 0 ? std::string("size is 0") : "claims " + std::to_string(size) + " bytes") +
+                      " but " + std::to_string(fileSize - body) +
+                      " bytes follow (a cut-off or unfinished recording); decoded to the end of the file";
+            size = fileSize - body;
+        }
         if (size > fileSize - body) {
             std::string id(reinterpret_cast<const char*>(hdr), 4);
             return fail("truncated file: chunk '" + id + "' claims " + std::to_string(size) + " bytes but only " +
@@ -161,11 +173,16 @@ WavResult decodeWav(std::span<const std::uint8_t> bytes) {
     if (!format) return fail("no fmt chunk");
     if (!haveData) return fail("no data chunk");
 
-    WavResult r;
-    r.audio.sampleRate = format->sampleRate;
-    r.audio.channels = format->channels;
     // A trailing partial frame is dropped. The size was checked against the file above.
     const std::size_t frames = dataSize / static_cast<std::size_t>(format->blockAlign);
+    const auto rate = static_cast<std::size_t>(format->sampleRate);
+    if (frames > static_cast<std::size_t>(kWavMaxSeconds) * rate)
+        return fail("recording too long: " + std::to_string(frames / rate) + " s (at most " +
+                    std::to_string(kWavMaxSeconds) + " s are read)");
+    WavResult r;
+    r.warning = std::move(warning);
+    r.audio.sampleRate = format->sampleRate;
+    r.audio.channels = format->channels;
     const std::size_t count = frames * static_cast<std::size_t>(format->channels);
     r.audio.samples.resize(count);
     convert(*format, base + dataOffset, count, r.audio.samples.data());
@@ -183,6 +200,7 @@ WavResult readWavFile(const std::filesystem::path& path) {
     if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return fail("cannot read " + path.string());
     WavResult r = decodeWav(bytes);
     if (!r) r.error = path.string() + ": " + r.error;
+    if (!r.warning.empty()) r.warning = path.string() + ": " + r.warning;
     return r;
 }
 

@@ -28,7 +28,8 @@ struct WavAudio {
 // The outcome of a decode: audio, or a message saying what is wrong with the input.
 struct WavResult {
     WavAudio audio;
-    std::string error;  // empty on success
+    std::string error;    // empty on success
+    std::string warning;  // on success, what was taken on trust (a cut-off recording); else empty
 
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }
@@ -36,13 +37,19 @@ struct WavResult {
 
 // Largest channel count accepted; more is taken as a corrupt header.
 inline constexpr int kWavMaxChannels = 32;
-// Sample rates outside [1, kWavMaxSampleRate] are taken as a corrupt header.
-inline constexpr int kWavMaxSampleRate = 1'536'000;
+// Sample rates a recording can have; others are refused (a claimed 1 Hz would make the
+// conversion to 44.1 kHz allocate and compute 44,100 samples per stored one).
+inline constexpr int kWavMinSampleRate = 4'000;
+inline constexpr int kWavMaxSampleRate = 384'000;
+// Longest recording decoded, in seconds; longer files are refused rather than allocated.
+inline constexpr int kWavMaxSeconds = 3600;
 
 // Decodes PCM 8-bit unsigned; 16-, 24- and 32-bit signed integer; 32- and 64-bit IEEE
 // float; plain or WAVE_FORMAT_EXTENSIBLE headers; any channel count up to kWavMaxChannels.
 // Unknown chunks are skipped (with their odd-size padding). Non-finite float samples
-// become 0 so they cannot poison later analysis.
+// become 0 so they cannot poison later analysis. A data chunk whose size is 0 with bytes
+// after it, or whose size runs past the end of the file (a recorder cut off, a streaming
+// writer that never wrote the size), is decoded up to the end of the file, with a warning.
 WavResult decodeWav(std::span<const std::uint8_t> bytes);
 // Reads and decodes a file; an unreadable file gives an error naming the path.
 WavResult readWavFile(const std::filesystem::path& path);

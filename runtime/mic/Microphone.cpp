@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/media/WavDecoder.hpp"
@@ -55,6 +56,7 @@ void Microphone::useNone() { choice() = SourceChoice{SourceKind::None, {}, {}}; 
 std::string Microphone::useFile(const std::filesystem::path& path, bool loop) {
     WavResult r = readWavFile(path);
     if (!r) return "microphone file: " + r.error;
+    if (!r.warning.empty()) std::fprintf(stderr, "microphone file: %s\n", r.warning.c_str());
     auto samples = std::make_shared<const std::vector<float>>(toMono44100(r.audio));
     if (samples->empty()) return "microphone file: " + path.string() + " holds no samples";
     choice() = SourceChoice{SourceKind::Paced,

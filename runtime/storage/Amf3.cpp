@@ -793,6 +793,95 @@ void releaseValueGraph(const Value& value) {
     for (auto& v : found) clearContainer(v);
 }
 
+namespace {
+
+// Calls `f` with each value a container holds directly, without copying it.
+template <class F>
+void forEachChild(const Value& v, F&& f) {
+    switch (v.type()) {
+        case Value::Type::Array:
+            for (const auto& item : v.asArray()->dense) f(item);
+            for (const auto& [k, item] : v.asArray()->assoc) f(item);
+            break;
+        case Value::Type::Object:
+            for (const auto& [k, item] : v.asObject()->members) f(item);
+            break;
+        case Value::Type::Dictionary:
+            for (const auto& [k, item] : v.asDictionary()->entries) {
+                f(k);
+                f(item);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool holdsValues(const Value& v) { return v.isArray() || v.isObject() || v.isDictionary(); }
+
+long useCount(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Array: return v.asArray().use_count();
+        case Value::Type::Object: return v.asObject().use_count();
+        case Value::Type::Dictionary: return v.asDictionary().use_count();
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+Amf3DecodeResult::~Amf3DecodeResult() { dropValueGraph(value); }
+
+void dropValueGraph(Value& value) {
+    // A local cycle collection over the graph being dropped: a container that is held more
+    // often than the graph's own references to it (plus ours) is held from outside, and
+    // keeps itself and everything it reaches. The rest is reachable only from the dropped
+    // value or from cycles among themselves, so it goes.
+    std::vector<Value> found;
+    {
+        Value root = std::move(value);
+        value = Value();
+        if (!holdsValues(root)) return;
+        found.push_back(std::move(root));
+    }
+    std::unordered_map<const void*, std::size_t> index{{found[0].refPtr(), 0}};
+    std::vector<long> inner(1, 0);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        Value current = found[i];  // found may grow while its children are visited
+        forEachChild(current, [&](const Value& child) {
+            if (!holdsValues(child)) return;
+            auto [it, added] = index.emplace(child.refPtr(), found.size());
+            if (added) {
+                found.push_back(child);
+                inner.push_back(0);
+            }
+            ++inner[it->second];
+        });
+    }
+    // Nothing but `found` and the graph itself may hold a reference from here on.
+    std::vector<char> kept(found.size(), 0);
+    std::vector<std::size_t> stack;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (useCount(found[i]) - 1 > inner[i]) {
+            kept[i] = 1;
+            stack.push_back(i);
+        }
+    while (!stack.empty()) {
+        std::size_t i = stack.back();
+        stack.pop_back();
+        forEachChild(found[i], [&](const Value& child) {
+            if (!holdsValues(child)) return;
+            std::size_t j = index.at(child.refPtr());
+            if (!kept[j]) {
+                kept[j] = 1;
+                stack.push_back(j);
+            }
+        });
+    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (!kept[i]) clearContainer(found[i]);
+}
+
 void registerClassAlias(const std::string& alias) {
     if (alias.empty()) return;
     std::lock_guard lock(aliasMutex);

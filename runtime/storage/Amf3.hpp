@@ -17,6 +17,14 @@ struct Amf3DecodeResult {
     Value value;               // undefined when !ok
     std::string error;         // a clear message when !ok
     std::size_t consumed = 0;  // bytes read for the value
+
+    Amf3DecodeResult() = default;
+    Amf3DecodeResult(const Amf3DecodeResult&) = default;
+    Amf3DecodeResult(Amf3DecodeResult&&) = default;
+    Amf3DecodeResult& operator=(const Amf3DecodeResult&) = default;
+    Amf3DecodeResult& operator=(Amf3DecodeResult&&) = default;
+    // Frees the cycles of a value that nobody took out of the result (dropValueGraph).
+    ~Amf3DecodeResult();
 };
 
 struct Amf3EncodeResult {
@@ -53,6 +61,12 @@ Amf3DecodeResult amf3Decode(std::span<const std::uint8_t> bytes, const Amf3Decod
 // graph with a cycle (which AMF3 data may hold) is never freed by dropping it; call this
 // when such a graph is no longer used by anyone.
 void releaseValueGraph(const Value& value);
+// Drops `value` (left undefined) the way dropping a plain value would, cycles included:
+// the containers of its graph that nothing outside the graph still holds are emptied, so
+// they are freed. Anything still held from outside, and all it reaches, is left as it is.
+// Holders of stored data (local objects, the settings store, decode results) call it
+// when they let go of a value.
+void dropValueGraph(Value& value);
 
 // Class aliases known to the serialiser. A typed object whose alias is registered keeps
 // it when decoded; an unregistered alias decodes as an anonymous object with the same

@@ -37,6 +37,8 @@ bool LocalObject::isValidName(const std::string& name) {
 
 LocalObject::LocalObject(std::string name) : name_(std::move(name)), data_(Value::object()) {}
 
+LocalObject::~LocalObject() { dropValueGraph(data_); }
+
 std::shared_ptr<LocalObject> LocalObject::getLocal(const std::string& name) {
     if (!isValidName(name)) return nullptr;
     std::lock_guard lock(cacheMutex);
@@ -90,6 +92,7 @@ bool LocalObject::flush() {
 }
 
 void LocalObject::clear() {
+    dropValueGraph(data_);
     data_ = Value::object();
     if (path_.empty()) return;
     std::error_code ec;

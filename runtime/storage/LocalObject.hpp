@@ -34,6 +34,8 @@ public:
     void clear();
 
     explicit LocalObject(std::string name);  // use getLocal
+    // Lets go of the data, cycles included (a stored graph may refer to itself).
+    ~LocalObject();
 
 private:
     std::string name_;

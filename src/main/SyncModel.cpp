@@ -1,5 +1,6 @@
 #include "main/SyncModel.hpp"
 
+#include <cstdio>
 #include <system_error>
 
 #include "core/mvc/ObjectEvent.hpp"
@@ -20,6 +21,8 @@ SyncModel& SyncModel::inst() {
     return *s;
 }
 
+SyncModel::~SyncModel() { rt::dropValueGraph(_m_data); }
+
 void SyncModel::resetForTests() {
     slot().reset();
 }
@@ -39,6 +42,10 @@ std::shared_ptr<rt::DictionaryData> SyncModel::dictionary() const {
 
 void SyncModel::initialize(const std::vector<std::string>& aliases) {
     for (const auto& a : aliases) rt::registerClassAlias(a);
+    // Start-up goes on without a usable folder, with the settings in memory only; whoever
+    // runs the app is told once, here, as the store opens.
+    if (std::string problem = rt::Folders::storageProblem(); !problem.empty())
+        std::fprintf(stderr, "storage: %s; settings are kept in memory for this run\n", problem.c_str());
     try {
         savesFile_ = rt::Folders::storageDir() / SAVE_PATH;
     } catch (...) {
@@ -49,7 +56,10 @@ void SyncModel::initialize(const std::vector<std::string>& aliases) {
     } catch (...) {
         so_ = nullptr;
     }
-    if (so_ && !so_->data().isObject()) so_->data() = rt::Value::object();
+    if (so_ && !so_->data().isObject()) {
+        rt::dropValueGraph(so_->data());
+        so_->data() = rt::Value::object();
+    }
     if (!dictionary()) recoverFromFile();
     if (!dictionary()) {
         rt::Value root = mainData();
@@ -79,7 +89,11 @@ void SyncModel::setField(const std::string& name, rt::Value value) {
         d = dictionary();
     }
     d->set(rt::Value("version"), rt::Value(VERSION));
+    // A replaced value is let go of, cycles included (a restored field may refer to itself).
+    rt::Value old;
+    if (rt::Value* was = d->find(rt::Value(name))) old = *was;
     d->set(rt::Value(name), std::move(value));
+    rt::dropValueGraph(old);
     commitData();
     ObjectEvent e(ON_FIELD_CHANGED, name);
     dispatchEvent(e);
@@ -121,6 +135,7 @@ bool SyncModel::recoverFromFile() {
         if (!decoded.ok || !decoded.value.isObject()) return false;
         rt::Value dict = decoded.value.get("userData");
         if (!dict.isDictionary()) return false;
+        rt::dropValueGraph(_m_data);
         _m_data = decoded.value;
         if (so_) {
             so_->data().set("userData", dict);

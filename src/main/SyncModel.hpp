@@ -44,6 +44,9 @@ public:
     rt::Value mainData() const;
     const std::filesystem::path& savesFile() const { return savesFile_; }
 
+    // Lets go of the in-memory root, cycles included.
+    ~SyncModel() override;
+
 private:
     SyncModel() = default;
     rt::Value userData() const;

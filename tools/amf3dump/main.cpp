@@ -1,7 +1,9 @@
 // amf3dump FILE: shows the one AMF3 value stored in FILE (a local object, or the
 // settings copy) as indented JSON.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "runtime/storage/Amf3.hpp"
@@ -18,6 +20,19 @@ void help() {
         "<name>.amf3 file per local object.\n"
         "Exit status: 0 shown, 1 the file cannot be read or is not AMF3, 2 bad usage.\n\n%s",
         amf3dump::kFormatHelp);
+}
+
+// The system's reason why a file cannot be read.
+std::string whyUnreadable(const char* file) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(file, ec);
+    if (ec) return ec.message();
+    if (std::filesystem::is_directory(st)) return std::strerror(EISDIR);
+    if (!std::filesystem::is_regular_file(st)) return "not a regular file";
+    std::FILE* f = std::fopen(file, "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    return std::strerror(EIO);
 }
 
 }  // namespace
@@ -40,7 +55,7 @@ int main(int argc, char** argv) {
 
     auto bytes = rt::readFileBytes(file);
     if (!bytes) {
-        std::fprintf(stderr, "amf3dump: %s: cannot read the file\n", file);
+        std::fprintf(stderr, "amf3dump: %s: cannot read the file: %s\n", file, whyUnreadable(file).c_str());
         return 1;
     }
     rt::Amf3DecodeOptions options;

@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "  --block N   samples per block, 1 to 1048576 (default 2048)\n"
     "  --gate DB   level gate in dB (default 20)\n"
     "  --bass      bass optimisation\n"
-    "  --ref HZ    reference pitch of A4 in Hz (default 440)\n"
+    "  --ref HZ    reference pitch of A4 in Hz, 1 to below 1000000 (default 440)\n"
     "  --json      print a JSON array instead of tab-separated lines\n"
     "  --levels    with --json, also the level object of every block\n"
     "Lines: block end sample, seconds, Hz, note, cents, proximity.\n";
@@ -71,7 +71,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
         } else if (a == "--ref") {
             const std::string* v = value();
             const auto r = v ? parseNumber(*v) : std::nullopt;
-            if (!r || *r <= 0) return "--ref needs a positive frequency in Hz";
+            // The range the settings record accepts for a stored reference pitch.
+            if (!r || *r < 1 || *r >= 1e6) return "--ref needs a frequency in Hz from 1 to below 1000000";
             o.ref = *r;
         } else if (a.starts_with("--")) {
             return "unknown option " + a;
@@ -108,9 +109,11 @@ int runAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     const rt::WavResult wav = rt::readWavFile(o.file);
     if (!wav) {
-        err << "analyze: " << wav.error << "\n" << kUsage;
+        // The arguments were fine: the file is what needs attention, not the usage.
+        err << "analyze: " << wav.error << "\n";
         return 2;
     }
+    if (!wav.warning.empty()) err << "analyze: warning: " << wav.warning << "\n";
     const std::vector<float> signal = rt::toMono44100(wav.audio);
     const AnalysisRun run = AnalysisRun::analyze(signal, o.run);
     const double refMultiplier = o.ref / 440;

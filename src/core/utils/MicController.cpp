@@ -1,5 +1,7 @@
 #include "core/utils/MicController.hpp"
 
+#include <cstdio>
+
 #include "controllers/MyUpdater.hpp"
 #include "core/CycleVector.hpp"
 #include "core/model/PeachEvent.hpp"
@@ -65,8 +67,8 @@ void MicController::grantPermission(std::function<void()> success, std::function
             initMic();
             setEnabled(enabled());
             // A copy: the callback may start another request that replaces the stored one.
-            auto cb = _successGranted;
-            cb();
+            auto cb = _m_mic ? _successGranted : _failedGranted;
+            if (cb) cb();
         }
         return;
     }
@@ -100,16 +102,27 @@ void MicController::onEnableTimeout() {
     initMic();
     setEnabled(enabled());
     auto success = std::move(_successGranted);
+    auto failed = std::move(_failedGranted);
     _successGranted = nullptr;
-    if (success) success();
+    _failedGranted = nullptr;
+    // Granted, but a grant without a microphone to open is no success: the screen shows
+    // why it cannot listen instead of waiting for blocks that never come.
+    if (_m_mic) {
+        if (success) success();
+    } else if (failed) {
+        failed();
+    }
 }
 
 void MicController::initMic() {
-    // No microphone (or one that fails to open) is not an error: capture simply never runs.
+    // Without a microphone (or with one that fails to open) capture never runs; the grant
+    // reports failure and the analyzer is still made.
     _m_mic = rt::Microphone::getMicrophone();
     if (_m_mic) {
         _m_mic->setRate(SAMPLE_RATE / 1000);
         _m_mic->setSilenceLevel(0);
+    } else {
+        std::fprintf(stderr, "tuner: cannot open the microphone: %s\n", rt::Microphone::lastError().c_str());
     }
     init();
 }

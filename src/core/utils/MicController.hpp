@@ -32,7 +32,8 @@ public:
     // Asks for permission and opens the microphone. With permission already granted and a
     // success callback, opens at once and calls it; otherwise requests permission and, on
     // the plain grant, opens the microphone 100 ms later and calls the success callback.
-    // Any other answer calls the failure callback.
+    // Any other answer calls the failure callback, and so does a grant when no microphone
+    // can be opened (m_mic() stays empty then, telling the two apart; stderr says why).
     void grantPermission(std::function<void()> success = {}, std::function<void()> failed = {});
     // Granted, or granted only while the app is in use.
     bool micGranted() const;

@@ -71,6 +71,51 @@ TEST_F(SyncModelTest, LostLocalObjectComesBackAsItStoodAtTheLastStart) {
     ASSERT_TRUE(so->data().get("userData").isDictionary());
 }
 
+// A field restored from a stored file may hold a graph that refers to itself: it is freed
+// when the field is replaced and when the store goes, like any other value.
+TEST_F(SyncModelTest, SelfReferringFieldsAreFreedWhenReplacedOrDropped) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "store dropped");
+        SyncModel& s = restart();
+        rt::Value loop = rt::Value::array();
+        loop.asArray()->dense.push_back(loop);
+        s.setField("loop", loop);
+        std::weak_ptr<rt::ArrayData> stored = loop.asArray();
+        loop = rt::Value();
+        restart();  // read back from the local object: a fresh graph with its own cycle
+        std::weak_ptr<rt::ArrayData> restored = SyncModel::inst().getField("loop").asArray();
+        ASSERT_FALSE(restored.expired());
+        ASSERT_TRUE(SyncModel::inst().getField("loop").asArray()->dense.at(0).sameRef(SyncModel::inst().getField("loop")));
+        if (replace) SyncModel::inst().setField("loop", 1);
+        else dropSingletons();
+        EXPECT_TRUE(stored.expired());
+        EXPECT_TRUE(restored.expired());
+    }
+}
+
+// A storage folder that cannot be written is reported once as the store opens; the app
+// goes on with the settings in memory.
+TEST_F(SyncModelTest, UnwritableStorageFolderIsReportedAndSettingsStayInMemory) {
+    std::ofstream(dir / "a-file") << "x";
+    const auto unusable = dir / "a-file" / "storage";  // a folder inside a file cannot be made
+    rt::Folders::setStorageDir(unusable);
+    dropSingletons();
+    testing::internal::CaptureStderr();
+    SyncModel::inst().initialize();
+    SyncModel::inst().setField("guitarNotation1", "A H C D E F G");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "storage: cannot create " + unusable.string() +
+                       ": Not a directory; settings are kept in memory for this run\n");
+    EXPECT_EQ(SyncModel::inst().getField("guitarNotation1").asString(), "A H C D E F G");
+
+    // A usable folder says nothing.
+    rt::Folders::setStorageDir(dir);
+    dropSingletons();
+    testing::internal::CaptureStderr();
+    SyncModel::inst().initialize();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SyncModelTest, UnusableCopiesAreIgnoredAndRewritten) {
     rt::Value plainObject = rt::Value::object();
     rt::Value notDict = rt::Value::object();

@@ -1,6 +1,7 @@
 // The analyze tool: argument errors and the shape of what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -54,9 +55,12 @@ TEST(AnalyzeTool, WrongArgumentsGiveUsageAndStatus2) {
         {wav, "--gate", "nan"},
         {wav, "--ref", "-440"},
         {wav, "--ref", "0"},
+        // The settings record's range for the reference pitch: 1 Hz up to below 1 MHz.
+        {wav, "--ref", "0.5"},
+        {wav, "--ref", "1000000"},
+        {wav, "--ref", "1e300"},
         {wav, "--levels"},
         {wav, "--frobnicate"},
-        {"/nonexistent/take.wav"},
     };
     for (const auto& args : cases) {
         const Ran r = run(args);
@@ -64,9 +68,29 @@ TEST(AnalyzeTool, WrongArgumentsGiveUsageAndStatus2) {
         EXPECT_NE(r.err.find("usage: analyze"), std::string::npos);
         EXPECT_TRUE(r.out.empty());
     }
+    for (const char* ref : {"1", "999999"}) EXPECT_EQ(run({wav, "--ref", ref}).status, 0) << ref;
+}
+
+// A file that cannot be used gets its reason, without the usage (the arguments were fine);
+// a cut-off recording is analysed up to its end with one warning.
+TEST(AnalyzeTool, FileErrorsGiveTheReasonAndCutOffFilesAWarning) {
     const std::string junk = std::string(TUNER_TEST_OUTPUT_DIR) + "/analyze-junk.wav";
     std::ofstream(junk) << "not a wave file";
-    EXPECT_EQ(run({junk}).status, 2);
+    for (const std::string& file : {std::string("/nonexistent/take.wav"), junk}) {
+        const Ran r = run({file});
+        EXPECT_EQ(r.status, 2) << file;
+        EXPECT_TRUE(r.err.starts_with("analyze: ")) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("usage"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+
+    const std::string whole = writeWav("analyze-cut.wav", sig::pluck(44100, 12000, 110));
+    std::filesystem::resize_file(whole, std::filesystem::file_size(whole) - 1001);
+    const Ran cut = run({whole});
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.err.find("analyze: warning: " + whole + ": data chunk claims"), std::string::npos) << cut.err;
+    EXPECT_FALSE(cut.out.empty());
 }
 
 TEST(AnalyzeTool, PrintsOneLinePerResultAndTheSameAsJson) {

@@ -160,15 +160,29 @@ TEST_F(MicControllerTest, RepeatedRequestsWhileAskingListenOnce) {
     EXPECT_TRUE(mc.m_mic());
 }
 
-TEST_F(MicControllerTest, WithoutAMicrophoneTheAnalyzerExistsAndCaptureStaysOff) {
-    rt::Microphone::useNone();
-    MicController& mc = MicController::inst();
-    mc.grantPermission(onSuccess);
-    EXPECT_EQ(successes, 1);
-    EXPECT_FALSE(mc.m_mic());
-    EXPECT_TRUE(mc.workerDirect());
-    mc.setEnabled(true);
-    EXPECT_FALSE(mc.enabled());
+// A grant with no microphone to open is reported as a failure (once, with the reason on
+// stderr), whether permission was already there or is granted now; the analyzer still
+// exists and capture stays off.
+TEST_F(MicControllerTest, WithoutAMicrophoneTheGrantFailsAndCaptureStaysOff) {
+    for (bool askFirst : {false, true}) {
+        MicController::resetForTests();
+        rt::PermissionManager::microphone().reset();
+        if (askFirst) rt::PermissionManager::microphone().setStatus(PermissionStatus::UNKNOWN);
+        rt::Microphone::useNone();
+        successes = failures = 0;
+        MicController& mc = MicController::inst();
+        testing::internal::CaptureStderr();
+        mc.grantPermission(onSuccess, onFailure);
+        run(200);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(successes, 0) << askFirst;
+        EXPECT_EQ(failures, 1) << askFirst;
+        EXPECT_NE(err.find("cannot open the microphone: no microphone"), std::string::npos) << err;
+        EXPECT_FALSE(mc.m_mic());
+        EXPECT_TRUE(mc.workerDirect());
+        mc.setEnabled(true);
+        EXPECT_FALSE(mc.enabled());
+    }
 }
 
 TEST_F(MicControllerTest, ChangeDownsampleFlipsTheSharedSwitch) {

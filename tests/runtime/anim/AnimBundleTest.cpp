@@ -168,8 +168,17 @@ TEST(AnimBundle, BadBundlesGiveAReasonAndNoBundle) {
             svg += std::string("<rect id=\"") + id + "\" width=\"1000\" height=\"1000\"/>";
         return svg + "</svg>";
     }();
+    // Text boxes are drawn into pictures when a clip is made: bounded like the pictures.
+    auto textBox = [](const std::string& box) {
+        return R"({"clips": {"Box": {"svg": "box.svg", "children": [{"name": "t", "text": {"box": )" + box +
+               R"(, "text": "x"}}]}}})";
+    };
     std::vector<Case> cases = {
         {"not a zip", {'h', 'e', 'l', 'l', 'o'}, 1, "not a zip"},
+        {"text box 1e6 wide and high", fixture(textBox("[0, 0, 1e6, 1e6]")), 1, "\"t\" is too large"},
+        {"text box wider than an int", fixture(textBox("[0, 0, 1e300, 10]")), 1, "\"t\" is too large"},
+        {"text box far away", fixture(textBox("[1e12, 0, 10, 10]")), 1, "\"t\" is too large"},
+        {"text box too large at this scale", fixture(textBox("[0, 0, 2000, 10]")), 8, "\"t\" is too large"},
         {"empty", {}, 1, "manifest.json"},
         {"no manifest", makeZip({{"box.svg", kSvg}}), 1, "manifest.json"},
         {"manifest not JSON", fixture("{oops"), 1, "manifest.json"},

@@ -184,6 +184,38 @@ std::string writeJpeg(const std::string& path, int w, int h) {
     return path;
 }
 
+// A PNG that is only a header claiming w x h pixels, with correct checksums, so that a
+// decoder believing the header would size its buffers from it.
+std::string writePngHeader(const std::string& path, std::uint32_t w, std::uint32_t h) {
+    auto crc32 = [](const std::vector<std::uint8_t>& b) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::uint8_t v : b) {
+            c ^= v;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto be32 = [](std::vector<std::uint8_t>& b, std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) b.push_back(std::uint8_t(v >> s));
+    };
+    auto chunk = [&](const char* type, std::vector<std::uint8_t> body) {
+        be32(out, std::uint32_t(body.size()));
+        std::vector<std::uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        be32(out, crc32(typed));
+    };
+    std::vector<std::uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk("IHDR", ihdr);
+    chunk("IEND", {});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    return path;
+}
+
 // Runs frames until the loader reports, without sleeping: the worker decodes meanwhile.
 bool waitFor(ImageLoader& l, const bool& done) {
     for (int i = 0; i < 20000 && !done; ++i) rt::Loop::main().runFor(17);
@@ -202,16 +234,19 @@ TEST_F(ControlsTest, ImageLoaderDecodesJpegAndPngOffTheFrameAndReportsBadFiles) 
     png.savePng((dir / "pic.png").string());
     { std::ofstream((dir / "broken.jpg").string()) << "\xFF\xD8\xFF not really a jpeg"; }
     { std::ofstream((dir / "text.png").string()) << "hello"; }
+    writePngHeader((dir / "huge.png").string(), 30000, 30000);  // 3.6 GB if believed
 
     struct Case {
         std::string file;
         bool ok;
         double w, h;
         std::uint32_t left;
+        std::string error = {};
     };
     for (const Case& c : {Case{"bg.jpg", true, 64, 32, 0xFFC83C5A}, Case{"pic.png", true, 10, 20, 0xFF00FF00},
                           Case{"broken.jpg", false, 0, 0, 0}, Case{"text.png", false, 0, 0, 0},
-                          Case{"missing.jpg", false, 0, 0, 0}}) {
+                          Case{"missing.jpg", false, 0, 0, 0},
+                          Case{"huge.png", false, 0, 0, 0, "picture too large (30000 x 30000"}}) {
         auto loader = add(std::make_shared<ImageLoader>());
         bool complete = false, failed = false;
         loader->addEventListener(ControlEvent::COMPLETE, [&](Event&) { complete = true; });
@@ -232,6 +267,7 @@ TEST_F(ControlsTest, ImageLoaderDecodesJpegAndPngOffTheFrameAndReportsBadFiles) 
             for (int s = 0; s < 32; s += 8) EXPECT_NEAR(int((px >> s) & 255), int((c.left >> s) & 255), 6) << c.file;
         } else {
             EXPECT_FALSE(loader->errorText().empty());
+            EXPECT_NE(loader->errorText().find(c.error), std::string::npos) << loader->errorText();
         }
         loader->removeFromParent();
     }

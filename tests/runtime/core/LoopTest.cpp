@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -70,6 +72,73 @@ TEST(Loop, PostFromAnotherThreadRunsOnTheLoop) {
     t.join();
     loop.runFor(1);
     EXPECT_TRUE(ran);
+}
+
+// The display clears the pump when it shuts down while device threads keep posting: once
+// setPump returns, the old pump is never woken again (its owner is about to destroy it).
+TEST(Loop, PostNeverWakesAPumpAfterItIsCleared) {
+    struct CountingPump : rt::PlatformPump {
+        std::atomic<bool> installed{false};
+        std::atomic<int> wakes{0}, lateWakes{0};
+        void pump(int) override {}
+        void wake() override {
+            ++wakes;
+            if (!installed) ++lateWakes;
+        }
+    };
+    auto& loop = Loop::main();
+    CountingPump pumps[2];
+    std::atomic<bool> stop{false}, posting{false};
+    std::thread poster([&] {
+        while (!stop) {
+            loop.post([] {});
+            posting = true;
+        }
+    });
+    while (!posting) std::this_thread::yield();
+    for (int i = 0; i < 1'000'000 && pumps[0].wakes + pumps[1].wakes < 5000; ++i) {
+        auto& p = pumps[i % 2];
+        p.installed = true;
+        loop.setPump(&p);
+        loop.setPump(nullptr);
+        p.installed = false;
+        if (i % 256 == 0) loop.runFor(0);  // keep the posted list short
+    }
+    stop = true;
+    poster.join();
+    loop.runFor(0);
+    EXPECT_GT(pumps[0].wakes + pumps[1].wakes, 0);
+    EXPECT_EQ(pumps[0].lateWakes + pumps[1].lateWakes, 0);
+}
+
+// Delays too long for the microsecond clock mean never; they used to overflow and fire at
+// once. Such timers stay pending and cancellable, and an endless run does not fire them.
+TEST(Loop, TimersTooLongForTheClockNeverFire) {
+    auto& loop = Loop::main();
+    const double inf = std::numeric_limits<double>::infinity();
+    int fired = 0;
+    std::vector<rt::TimerId> ids;
+    for (double ms : {1e16, 1e300, inf}) {
+        ids.push_back(loop.setTimeout(ms, [&] { ++fired; }));
+        ids.push_back(loop.setInterval(ms, [&] { ++fired; }));
+    }
+    bool soon = false;
+    loop.setTimeout(10, [&] { soon = true; });
+    loop.runFor(1e12);  // about 32 years
+    EXPECT_TRUE(soon);
+    loop.run();
+    loop.runFor(inf);
+    EXPECT_EQ(fired, 0);
+    for (auto id : ids) EXPECT_TRUE(loop.isPending(id));
+    loop.cancel(ids[0]);
+    EXPECT_FALSE(loop.isPending(ids[0]));
+
+    // A long interval that fits still fires on time, and a late start does not overflow.
+    loop.reset(Loop::Clock::Virtual);
+    std::vector<std::int64_t> at;
+    loop.setInterval(1e12, [&] { at.push_back(loop.nowMs()); });
+    loop.runFor(3.5e12);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{1'000'000'000'000, 2'000'000'000'000, 3'000'000'000'000}));
 }
 
 TEST(Loop, WallClockAdvancesWithVirtualTimeAndRandomIsSeedable) {

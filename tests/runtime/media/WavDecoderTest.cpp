@@ -127,9 +127,7 @@ TEST(WavDecoder, MalformedFilesGiveClearErrors) {
         {"no data", riff(onlyFmt), "no data chunk"},
         {"no fmt", riff(onlyData), "no fmt chunk"},
         {"two fmt", riff(twoFmt), "more than one fmt"},
-        {"data cut short", Bytes(good.begin(), good.end() - 3), "truncated"},
         // A size near 4 GiB must be refused, not allocated.
-        {"huge data size", patched(good, 40, 0xFFFFFFF0u), "truncated"},
         {"huge fmt size", patched(good, 16, 0x7FFFFFFFu), "truncated"},
         {"short fmt", withFmt(shortFmt), "fmt chunk too short"},
         {"adpcm", withFmt(fmtBody(2, 1, 44100, 4)), "unsupported sample format 0x0002"},
@@ -137,6 +135,11 @@ TEST(WavDecoder, MalformedFilesGiveClearErrors) {
         {"16-bit float", withFmt(fmtBody(3, 1, 44100, 16)), "16 bits"},
         {"no channels", withFmt(fmtBody(1, 0, 44100, 16)), "channel count 0"},
         {"zero rate", withFmt(fmtBody(1, 1, 0, 16)), "sample rate 0"},
+        // Rates no recording has: converting 1 Hz to 44.1 kHz made 44,100 samples of each.
+        {"1 Hz", withFmt(fmtBody(1, 1, 1, 16)), "unsupported sample rate 1 Hz"},
+        {"below 4 kHz", withFmt(fmtBody(1, 1, 3999, 16)), "sample rate 3999 Hz"},
+        {"above 384 kHz", withFmt(fmtBody(1, 1, 384001, 16)), "sample rate 384001 Hz"},
+        {"longer than an hour", withFmt(fmtBody(1, 1, 4000, 8), 4000 * 3600 + 1), "too long: 3600 s"},
         {"bad block align", withFmt([] {
              Bytes f = fmtBody(1, 2, 44100, 16);
              f[12] = 2;
@@ -152,17 +155,60 @@ TEST(WavDecoder, MalformedFilesGiveClearErrors) {
     }
 }
 
+// Cut before the samples, a file is refused; cut inside them (a recorder stopped), it
+// gives the whole frames that are there, with a warning.
 TEST(WavDecoder, EveryTruncationOfAValidFileIsHandled) {
     Bytes chunks;
     appendChunk(chunks, "fmt ", fmtBody(1, 2, 44100, 24, true));
     appendChunk(chunks, "LIST", Bytes(5, 1));
+    const std::size_t samplesAt = 12 + chunks.size() + 8;
     appendChunk(chunks, "data", encodeSamples(std::vector<double>(20, 0.3), 1, 24));
     const Bytes full = riff(chunks);
     for (std::size_t n = 0; n < full.size(); ++n) {
         WavResult r = rt::decodeWav(std::span(full.data(), n));
-        EXPECT_FALSE(r.ok()) << n;
+        if (n < samplesAt) {
+            EXPECT_FALSE(r.ok()) << n;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << n << ": " << r.error;
+        EXPECT_EQ(r.audio.frameCount(), (n - samplesAt) / 6) << n;
+        EXPECT_NE(r.warning.find("decoded to the end of the file"), std::string::npos) << n;
     }
-    EXPECT_TRUE(rt::decodeWav(full).ok());
+    WavResult whole = rt::decodeWav(full);
+    EXPECT_TRUE(whole.ok());
+    EXPECT_EQ(whole.warning, "");
+}
+
+// Streaming writers leave the data size 0 or a placeholder; the samples run to the end of
+// the file. An empty data chunk at the very end is simply empty.
+TEST(WavDecoder, DataChunkWithoutAUsableSizeRunsToTheEndOfTheFile) {
+    const std::vector<double> samples = {0.5, -0.5, 0.25, -0.25, 0.125};
+    const Bytes good = makeWav(samples, 1, 16000);
+    const std::size_t dataSizeAt = good.size() - samples.size() * 2 - 4;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::size_t frames;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"size 0", patched(good, dataSizeAt, 0), 5, "data chunk size is 0 but 10 bytes follow"},
+        {"size unknown", patched(good, dataSizeAt, 0xFFFFFFFFu), 5, "claims 4294967295 bytes but 10 bytes follow"},
+        {"cut in a frame", Bytes(good.begin(), good.end() - 3), 3, "claims 10 bytes but 7 bytes follow"},
+        {"empty at the end", withFmt(fmtBody(1, 1, 16000, 16), 0), 0, ""},
+    };
+    for (const auto& c : cases) {
+        WavResult r = rt::decodeWav(c.bytes);
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+        EXPECT_EQ(r.audio.frameCount(), c.frames) << c.name;
+        for (std::size_t i = 0; i < c.frames; ++i) EXPECT_NEAR(r.audio.samples[i], samples[i], 1e-4) << c.name;
+        if (*c.warning) {
+            EXPECT_NE(r.warning.find(c.warning), std::string::npos) << c.name << ": " << r.warning;
+            EXPECT_NE(r.warning.find("decoded to the end of the file"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(r.warning, "") << c.name;
+        }
+    }
 }
 
 TEST(WavDecoder, ReadFileNamesThePathInErrors) {

@@ -64,8 +64,9 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun runDump(const std::string& args) {
-    std::string cmd = std::string(AMF3DUMP_PATH) + " " + args + " 2>/dev/null";
+// With `errors`, what the tool says on stderr is read instead of its output.
+ToolRun runDump(const std::string& args, bool errors = false) {
+    std::string cmd = std::string(AMF3DUMP_PATH) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
     ToolRun r{-1, {}};
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -97,8 +98,13 @@ TEST(Amf3Dump, ToolExitStatusAndOutput) {
               Json::parse(R"({"userData": {"$dictionary": [{"key": "version", "value": 20334}]}})"));
 
     EXPECT_EQ(runDump(bad.string()).status, 1);
-    EXPECT_EQ(runDump((dir / "missing").string()).status, 1);
-    EXPECT_EQ(runDump(dir.string()).status, 1);  // a folder
+    // A file that cannot be read is named with the system's reason.
+    for (auto [path, reason] : {std::pair{dir / "missing", "No such file or directory"},
+                                std::pair{dir, "Is a directory"}, std::pair{bad / "x", "Not a directory"}}) {
+        ToolRun r = runDump(path.string(), true);
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_EQ(r.out, "amf3dump: " + path.string() + ": cannot read the file: " + reason + "\n");
+    }
     EXPECT_EQ(runDump("").status, 2);
     EXPECT_EQ(runDump("a b").status, 2);
     EXPECT_EQ(runDump("--bogus").status, 2);

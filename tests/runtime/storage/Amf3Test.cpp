@@ -445,6 +445,54 @@ TEST(Amf3, DepthLimitAgreesBetweenDecoderAndEncoder) {
     }
 }
 
+// Dropping a decoded value frees its cycles, but nothing that is still held from outside
+// the graph, nor what that reaches.
+TEST(Amf3, DroppingADecodedCycleFreesItUnlessPartOfItIsStillHeld) {
+    // [o, o2] with o.self = o, o.next = o2 and o2.back = o.
+    const Bytes graph = {0x09, 0x05, 0x01,                                                 // array of 2
+                         0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x02,           //   o {self: o,
+                         0x09, 'n', 'e', 'x', 't', 0x0A, 0x01, 0x09, 'b', 'a', 'c', 'k', 0x0A, 0x02, 0x01,  // next: o2 {back: o}}
+                         0x01,
+                         0x0A, 0x04};  //   o2
+    struct Watch {
+        std::weak_ptr<rt::ArrayData> root;
+        std::weak_ptr<rt::ObjectData> o, o2;
+    };
+    auto watch = [](const rt::Amf3DecodeResult& r) {
+        const auto& d = r.value.asArray()->dense;
+        return Watch{r.value.asArray(), d.at(0).asObject(), d.at(1).asObject()};
+    };
+    Watch w;
+    {
+        auto r = decode(graph);
+        ASSERT_TRUE(r.ok) << r.error;
+        const auto& d = r.value.asArray()->dense;
+        ASSERT_TRUE(d[0].get("self").sameRef(d[0]));
+        ASSERT_TRUE(d[0].get("next").sameRef(d[1]));
+        ASSERT_TRUE(d[1].get("back").sameRef(d[0]));
+        w = watch(r);
+    }
+    EXPECT_TRUE(w.root.expired());
+    EXPECT_TRUE(w.o.expired());
+    EXPECT_TRUE(w.o2.expired());
+
+    // Something still holds o2: o2 and o (which o2 reaches) stay whole; the array goes.
+    Value kept;
+    {
+        auto r = decode(graph);
+        kept = r.value.asArray()->dense.at(1);
+        w = watch(r);
+    }
+    EXPECT_TRUE(w.root.expired());
+    ASSERT_FALSE(w.o.expired());
+    EXPECT_TRUE(kept.get("back").get("next").sameRef(kept));
+    EXPECT_TRUE(kept.get("back").get("self").sameRef(kept.get("back")));
+    rt::dropValueGraph(kept);
+    EXPECT_TRUE(kept.isUndefined());
+    EXPECT_TRUE(w.o.expired());
+    EXPECT_TRUE(w.o2.expired());
+}
+
 TEST(Amf3, ReleasingACyclicGraphFreesIt) {
     auto r = decode({0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01});  // o.self = o
     ASSERT_TRUE(r.ok) << r.error;

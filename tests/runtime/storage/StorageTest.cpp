@@ -161,6 +161,26 @@ TEST_F(StorageTest, LocalObjectOutlivesARestart) {
     EXPECT_TRUE(listDir().empty());
 }
 
+// A stored object that refers to itself is freed when the local object goes (a restart)
+// or is cleared, as any other data.
+TEST_F(StorageTest, SelfReferringStoredDataIsFreedWithItsLocalObject) {
+    const Bytes selfRef = {0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01};  // o.self = o
+    for (bool byClear : {false, true}) {
+        SCOPED_TRACE(byClear ? "clear" : "restart");
+        ASSERT_TRUE(rt::writeFileAtomic(dir / "model.UserData.amf3", selfRef));
+        rt::LocalObject::resetForTests();
+        std::weak_ptr<rt::ObjectData> watch;
+        {
+            auto so = rt::LocalObject::getLocal("model.UserData");
+            ASSERT_TRUE(so->data().get("self").sameRef(so->data()));
+            watch = so->data().asObject();
+            if (byClear) so->clear();
+        }
+        if (!byClear) rt::LocalObject::resetForTests();
+        EXPECT_TRUE(watch.expired());
+    }
+}
+
 TEST_F(StorageTest, UnsafeNamesAreRefused) {
     for (const char* name :
          {"", "a/b", "/abs", "..", "../up", "a..b", ".hidden", "a\\b", "a b", "line\n", "x:y", "caf\xC3\xA9"}) {
