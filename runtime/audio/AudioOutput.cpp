@@ -76,6 +76,7 @@ void AudioOutput::pump() {
             mixer_.mix(block_.data(), n);
             for (std::size_t i = 0; i < n * 2; ++i) block_[i] = std::clamp(block_[i], -1.0f, 1.0f);
             d.ring.write(block_.data(), n);
+            if (keepPlayed) record_.insert(record_.end(), block_.begin(), block_.begin() + n * 2);
             queued += n;
         }
         // Only a ring that was filled for something playing can run short.
@@ -88,7 +89,7 @@ void AudioOutput::pump() {
         while (played < due) {
             std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, due - played));
             mixer_.mix(block_.data(), n);
-            if (sink_ == Sink::Virtual) record_.insert(record_.end(), block_.begin(), block_.begin() + n * 2);
+            if (sink_ == Sink::Virtual || keepPlayed) record_.insert(record_.end(), block_.begin(), block_.begin() + n * 2);
             played += static_cast<std::int64_t>(n);
             mixer_.setPlayedFrames(played);
         }

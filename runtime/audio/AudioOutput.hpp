@@ -41,6 +41,8 @@ public:
     Sink sink() const { return sink_; }
     // Frames the sink or device has consumed so far.
     std::int64_t playedFrames() const { return mixer_.playedFrames(); }
+    // Keep what the device and paced sinks play too (the virtual sink always keeps it).
+    bool keepPlayed = false;
     // Everything the virtual sink played, interleaved stereo, in order.
     const std::vector<float>& played() const { return record_; }
     void clearPlayed() { record_.clear(); }

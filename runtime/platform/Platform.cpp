@@ -26,10 +26,10 @@ State& state() {
     return s;
 }
 
-void applyScreenSaver() {
+void applyScreenSaver(bool force = false) {
     auto& s = state();
     bool want = s.idle == Platform::IdleMode::KeepAwake && s.active;
-    if (want == s.heldOff) return;
+    if (want == s.heldOff && !force) return;
     s.heldOff = want;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (want)
@@ -64,7 +64,9 @@ int Platform::idleModeChanges() { return state().idleChanges; }
 
 void Platform::followActivation(NativeStage& stage) {
     state().active = stage.isActive();
-    applyScreenSaver();
+    // SDL holds the screen saver off from its start unless told otherwise: only the
+    // app's wish should.
+    applyScreenSaver(true);
     // Ahead of the app's own handlers, which may read the state.
     stage.addEventListener(NativeStage::ACTIVATE, [](Event&) {
         state().active = true;

@@ -208,6 +208,9 @@ void Main::onAgreed() {
     auto notice = _privacy;
     _privacy.reset();
     notice->removeFromParent();
+    // Its button is still dispatching the click that brought us here: let the notice go
+    // at the next loop step.
+    rt::Loop::main().setTimeout(0, [notice] {});
     auto& facade = MainFacade::instance();
     if (facade.settings) facade.settings->userData.setIsAgreed(true);
     onAdShowFinished();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
@@ -69,6 +70,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         if (!err.empty()) throw std::runtime_error(err);
     }
 
+    rt::AudioOutput::instance().keepPlayed = !options.record.empty();
     rt::Screen::setDpi(options.dpi);
     rt::DisplayOptions d;
     d.stageWidth = options.stageWidth;
@@ -78,6 +80,12 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                      "); run with --headless to use the app without one");
+        // Without a display SDL falls back to drivers that show nothing; unless the user
+        // chose one of them, that is no display at all.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+            throw std::runtime_error("cannot open a display (no window system found); run with --headless to use "
+                                     "the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;
@@ -109,7 +117,10 @@ TunerApp::~TunerApp() {
 
 void TunerApp::tap(double x, double y, double holdMs) {
     _display->injectTouch(0, rt::TouchPhase::Began, x, y);
-    rt::Loop::main().setTimeout(holdMs, [this, x, y] { _display->injectTouch(0, rt::TouchPhase::Ended, x, y); });
+    std::weak_ptr<int> life = _life;
+    rt::Loop::main().setTimeout(holdMs, [this, life, x, y] {
+        if (!life.expired()) _display->injectTouch(0, rt::TouchPhase::Ended, x, y);
+    });
 }
 
 void TunerApp::key(int code) {
@@ -119,10 +130,18 @@ void TunerApp::key(int code) {
 
 void TunerApp::schedule() {
     auto& loop = rt::Loop::main();
-    for (const auto& t : _options.taps) loop.setTimeout(t.ms, [this, t] { tap(t.x, t.y); });
-    for (const auto& k : _options.keys) loop.setTimeout(k.ms, [this, k] { key(k.code); });
+    std::weak_ptr<int> life = _life;
+    for (const auto& t : _options.taps)
+        loop.setTimeout(t.ms, [this, life, t] {
+            if (!life.expired()) tap(t.x, t.y);
+        });
+    for (const auto& k : _options.keys)
+        loop.setTimeout(k.ms, [this, life, k] {
+            if (!life.expired()) key(k.code);
+        });
     for (const auto& s : _options.shots)
-        loop.setTimeout(s.ms, [this, s] {
+        loop.setTimeout(s.ms, [this, life, s] {
+            if (life.expired()) return;
             if (!_display->saveScreenshot(s.file)) {
                 std::cerr << "tuner: cannot write " << s.file << "\n";
                 _shotError = s.file;

@@ -51,5 +51,7 @@ private:
     std::unique_ptr<rt::Display> _display;
     std::shared_ptr<Main> _main;
     bool _finished = false;
+    // Scheduled steps do nothing once the app is gone.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
     std::string _shotError;
 };

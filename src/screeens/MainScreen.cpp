@@ -13,10 +13,14 @@
 #include "google/IntController.hpp"
 #include "main/ActivityController.hpp"
 #include "model/SettingsVO.hpp"
+#include "runtime/anim/EmbeddedResources.hpp"
+#include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
+#include "runtime/display/Texture.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "screeens/MyTabNavigator.hpp"
+#include "view/BitmapUtil.hpp"
 #include "view/MyImageLoader.hpp"
 #include "view/PausingScreen.hpp"
 #include "view/Sizes.hpp"
@@ -139,11 +143,22 @@ void MainScreen::initMainScreen() {
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& s : _screens)
             if (!s.asType && (s.id == "IconsScreen") == (pass == 1)) _built.emplace_back(s.id, s.make());
+    // Tab icons, although the tab bar never shows: only the ids matter to the app.
+    auto sizes = MainFacade::instance().sizes;
+    double dpi = MainFacade::instance().dpiScale();
+    double iconScale = dpi * ((sizes ? sizes->tabWidth : 60) / 60 * 0.65);
     for (const auto& s : _screens) {
+        std::shared_ptr<rt::DisplayObject> icon;
+        if (auto art = s.icon.empty() ? nullptr : rt::resources::icon(s.icon)) {
+            auto image = std::make_shared<rt::Image>(
+                rt::Texture::fromBitmap(BitmapUtil::createBitmap(*art, iconScale), dpi, true));
+            image->setSmoothing(true);
+            icon = image;
+        }
         if (s.asType)
-            _navigator->addScreen(s.id, rt::ScreenItem::ofType(s.make, s.label));
+            _navigator->addScreen(s.id, rt::ScreenItem::ofType(s.make, s.label, icon));
         else
-            _navigator->addScreen(s.id, rt::ScreenItem::ofInstance(screenFor(s.id), s.label));
+            _navigator->addScreen(s.id, rt::ScreenItem::ofInstance(screenFor(s.id), s.label, icon));
     }
 }
 

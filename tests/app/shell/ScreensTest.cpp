@@ -1,6 +1,7 @@
 // The root view and its screens in the booted app: home's buttons, the back key, the
 // settings screen and what it stores, the pause overlay and keep-awake, the banner strip
 // and the change of screen that waits for an interstitial.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "google/GADSenseEvents.hpp"
@@ -14,6 +15,7 @@
 #include "screeens/EmptyScreen.hpp"
 #include "view/Sizes.hpp"
 #include "MainEvents.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "screeens/MyTabNavigator.hpp"
 #include "screeens/SettingsScreen.hpp"
 #include "screeens/chords/ShareButton.hpp"
@@ -128,16 +130,21 @@ TEST(SettingsScreenTest, LinksOpenThePolicyPageAndReopenTheConsentForm) {
 TEST(RootView, PauseOverlayFollowsDeactivateAndActivate) {
     ScriptedApp s;
     auto& app = *s.h;
-    app.bootToHome();
+    app.bootToNotice();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());  // not held off before the app asks
+    app.tap(*app.main().privacyScreen()->continueButton());
+    app.run(400);
     EXPECT_TRUE(app.root().pauseOverlay());
     EXPECT_FALSE(app.root().pauseOverlay()->visible());
     auto& native = app.display().nativeStage();
     EXPECT_EQ(rt::Platform::systemIdleMode(), rt::Platform::IdleMode::KeepAwake);
     EXPECT_TRUE(rt::Platform::screenSaverHeldOff());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());  // SDL's switch itself
     native.setActive(false);
     EXPECT_FALSE(app.facade().isAppActivated);
     EXPECT_FALSE(app.facade().sStage->isStarted());
     EXPECT_FALSE(rt::Platform::screenSaverHeldOff());  // an inactive desktop app lets it sleep
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     app.run(1000);
     native.setActive(true);
     EXPECT_TRUE(app.facade().isAppActivated);
@@ -272,4 +279,23 @@ TEST(RootView, ScreenViewsAreReportedWithTheirClassNames) {
     MainScreen::reportScreenView = nullptr;
     EXPECT_EQ(names, (std::vector<std::string>{"screeens::IconsScreen", "screeens.tunerScreen::TunnerScreen",
                                                "screeens::IconsScreen", "screeens::SettingsScreen"}));
+}
+
+TEST(RootView, InterfaceStartsOnlyOnceLoadingIsComplete) {
+    AppHarness app;
+    app.bootToNotice();
+    ObjectEvent early(MainEvents::ON_ADD_SHOW_FINISHED);
+    app.facade().sendNotification(early);  // before the notice is accepted: nothing
+    app.run(100);
+    EXPECT_FALSE(app.root().visible());
+    EXPECT_EQ(app.activeScreenId(), "");
+    app.tap(*app.main().privacyScreen()->continueButton());
+    app.run(400);
+    EXPECT_TRUE(app.root().visible());
+    EXPECT_EQ(app.activeScreenId(), "IconsScreen");
+    int ticks = 0, key = 0;  // the frame scheduler runs from now on
+    MyUpdater::inst().addHandler(&key, [&] { ++ticks; }, 0);
+    app.run(100);
+    EXPECT_GT(ticks, 0);
+    MyUpdater::inst().removeHandler(&key);
 }

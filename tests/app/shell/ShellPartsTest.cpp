@@ -12,6 +12,9 @@
 #include "google/IGADSense.hpp"
 #include "main/ActivityController.hpp"
 #include "main/FacadeInit.hpp"
+#include "main/LoadingScreen.hpp"
+#include "main/MotivationTips.hpp"
+#include "runtime/display/Quad.hpp"
 #include "model/SettingsVO.hpp"
 #include "main/AppOptions.hpp"
 #include "main/PrivacyScreen.hpp"
@@ -249,4 +252,66 @@ TEST(FacadeInitTest, OnlyPhonesGetTheRealServicesAndEveryoneGetsThePacing) {
         EXPECT_FALSE(f.appOpen()->isActive());
         EXPECT_EQ(FacadeInit::usesRealServices(), std::string(platform) == "android" || std::string(platform) == "ios");
     }
+}
+
+namespace {
+// The loading screen on a bare native stage.
+struct LoadingFixture {
+    std::shared_ptr<rt::NativeStage> native = std::make_shared<rt::NativeStage>(720, 1280);
+    std::shared_ptr<LoadingScreen> screen = std::make_shared<LoadingScreen>(5000);
+    int completes = 0;
+    LoadingFixture() {
+        MainFacade::resetForTests();
+        MainFacade::instance().init(native);
+        native->start();
+        native->addChild(screen);
+        screen->addEventListener(LoadingScreen::COMPLETE_LOADING, [this](rt::Event&) { ++completes; });
+    }
+    ~LoadingFixture() {
+        native->removeChildren();
+        MainFacade::resetForTests();
+    }
+};
+}  // namespace
+
+TEST(LoadingScreenTest, SecondPhaseRestartsFromWhereTheBarIsAndCompletesOnce) {
+    LoadingFixture f;
+    f.screen->startLoading();
+    rt::Loop::main().runFor(3000);
+    EXPECT_NEAR(f.screen->percent(), 0.3, 0.01);
+    f.screen->finishLoading(5);
+    rt::Loop::main().runFor(1000);
+    EXPECT_NEAR(f.screen->percent(), 0.44, 0.01);
+    f.screen->finishLoading(3);
+    rt::Loop::main().runFor(2900);
+    EXPECT_LT(f.screen->percent(), 1);
+    EXPECT_EQ(f.completes, 0);
+    rt::Loop::main().runFor(200);
+    EXPECT_EQ(f.screen->percent(), 1);
+    EXPECT_EQ(f.completes, 1);
+    rt::Loop::main().runFor(5000);
+    EXPECT_EQ(f.completes, 1);
+    // The coloured copy shows as far as the bar goes.
+    EXPECT_NEAR(f.screen->barMask()->width(), f.screen->textGroup()->getChildAt(1)->width() /
+                                                  f.screen->textGroup()->getChildAt(1)->scaleX(), 0.5);
+}
+
+TEST(LoadingScreenTest, WithoutTheSecondPhaseTheBarStaysHalfFull) {
+    LoadingFixture f;
+    f.screen->startLoading();
+    rt::Loop::main().runFor(20000);
+    EXPECT_DOUBLE_EQ(f.screen->percent(), 0.5);
+    EXPECT_EQ(f.completes, 0);
+}
+
+TEST(LoadingScreenTest, ResizeRecentresTheTextAndTheTips) {
+    LoadingFixture f;
+    f.native->setSize(1280, 720);
+    auto group = f.screen->textGroup()->getBounds(nullptr);
+    EXPECT_NEAR(group.x + group.width / 2, 640, 2);
+    EXPECT_NEAR(f.screen->backdrop()->width(), 1280, 1e-9);
+    EXPECT_NEAR(f.screen->tips()->y(), 0.22 * 720, 1e-9);
+    f.screen->destroy();
+    EXPECT_FALSE(f.screen->parent());
+    EXPECT_TRUE(f.screen->tips()->disposed());
 }

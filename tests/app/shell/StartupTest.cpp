@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainEvents.hpp"
+#include "google/IConsentWindow.hpp"
 #include "main/FacadeInit.hpp"
 #include "main/LoadingScreen.hpp"
 #include "main/MotivationTips.hpp"
@@ -164,4 +165,39 @@ TEST(Startup, TallScreensLockTheirOrientation) {
         EXPECT_EQ(rt::Platform::orientationLocks(), c.locks);
         EXPECT_EQ(atCreation, c.w == 1080 ? 1 : 0);
     }
+}
+
+TEST(Startup, ConsentFormHoldsTheBarAndASecondCompletionStartsNothing) {
+    struct Consent : IConsentWindow {
+        std::function<void()> done;
+        void ump_loadForm(bool) override {}
+        void requestConscentWindow(std::function<void()> d, bool) override { done = std::move(d); }
+        void init() override {}
+        bool consentRequired() override { return true; }
+        void ump_reset() override {}
+    };
+    auto consent = std::make_shared<Consent>();
+    auto ads = std::make_shared<ScriptedAds>();
+    AppHarness::Options o;
+    o.beforeStart = [=] {
+        FacadeInit::overrideForTests = [=](ServiceSet& s) {
+            s.consent = consent;
+            s.ads = ads;
+        };
+    };
+    AppHarness app(o);
+    app.run(6000);
+    ASSERT_TRUE(consent->done);  // the form is open: the bar stops at the first phase's end
+    EXPECT_EQ(app.main().loadingScreen()->percent(), 0.5);
+    app.run(3000);
+    EXPECT_EQ(app.main().loadingScreen()->percent(), 0.5);
+    EXPECT_EQ(ads->count("init"), 0);
+    consent->done();
+    consent->done();
+    app.run(1000);
+    EXPECT_EQ(ads->count("init"), 1);
+    app.bootToNotice();
+    ads->dispatchEvent(GadsenseMessages::INTERSTITIAL_CACHED);  // too late to matter
+    EXPECT_TRUE(app.main().privacyScreen());
+    FacadeInit::overrideForTests = nullptr;
 }
