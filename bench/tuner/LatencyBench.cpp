@@ -110,8 +110,13 @@ std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
     });
     scene.nav->showScreen("Tuner");
     rt::Loop::main().runFor(row.duration * 1000 + 800);
-    for (std::size_t i = 0; i < row.attacks.size(); ++i)
-        if (expected[i] >= 0) out.push_back(shownAt[i]);
+    for (std::size_t i = 0; i < row.attacks.size(); ++i) {
+        if (expected[i] < 0) continue;
+        out.push_back(shownAt[i]);
+        if (std::isnan(shownAt[i]))
+            std::fprintf(stderr, "not shown: %s attack %.2f s, note %d, strip at %d\n", row.wav.c_str(), row.attacks[i],
+                         expected[i], scene.tuner->guitView()->notesListView()->lastPos());
+    }
     return out;
 }
 
