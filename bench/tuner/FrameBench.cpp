@@ -68,10 +68,16 @@ void tunerFrames(benchmark::State& state, bool software, bool draw = true) {
     rt::Loop::main().reset(rt::Loop::Clock::Virtual);
 }
 
-void BM_TunerFrameGL(benchmark::State& state) { tunerFrames(state, false); }
-void BM_TunerFrameSoftware(benchmark::State& state) { tunerFrames(state, true); }
+void BM_TunerFrameGL(benchmark::State& state) {
+    tunerFrames(state, false);
+}
+void BM_TunerFrameSoftware(benchmark::State& state) {
+    tunerFrames(state, true);
+}
 // The same frames without drawing: what the app's own work per frame costs.
-void BM_TunerFrameNoDrawing(benchmark::State& state) { tunerFrames(state, true, false); }
+void BM_TunerFrameNoDrawing(benchmark::State& state) {
+    tunerFrames(state, true, false);
+}
 BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -90,8 +96,12 @@ void emptyFrames(benchmark::State& state, bool software) {
         d.render();
     }
 }
-void BM_EmptyStageGL(benchmark::State& state) { emptyFrames(state, false); }
-void BM_EmptyStageSoftware(benchmark::State& state) { emptyFrames(state, true); }
+void BM_EmptyStageGL(benchmark::State& state) {
+    emptyFrames(state, false);
+}
+void BM_EmptyStageSoftware(benchmark::State& state) {
+    emptyFrames(state, true);
+}
 BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
 

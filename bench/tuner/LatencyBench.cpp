@@ -133,9 +133,12 @@ int main(int argc, char** argv) {
     int limit = 1 << 30;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--manifest") manifest = argv[i + 1];
-        else if (a == "--renders") renders = argv[i + 1];
-        else if (a == "--limit") limit = std::stoi(argv[i + 1]);
+        if (a == "--manifest")
+            manifest = argv[i + 1];
+        else if (a == "--renders")
+            renders = argv[i + 1];
+        else if (a == "--limit")
+            limit = std::stoi(argv[i + 1]);
     }
     if (manifest.empty() || renders.empty()) {
         std::fprintf(stderr, "usage: bench_tuner_latency --manifest FILE --renders DIR [--limit N]\n");
@@ -161,13 +164,13 @@ int main(int argc, char** argv) {
                 o.latencyMs.push_back(ms);
         }
     }
-    std::printf("| renders | plucks | shown | not shown within 1.5 s | median (ms) | p95 (ms) | worst (ms) |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| renders | plucks | shown | not shown within 1.5 s | median (ms) | p95 (ms) | worst (ms) |\n"
+        "|---|---|---|---|---|---|---|\n");
     Outcome all;
     for (auto& [name, o] : byInstrument) {
         std::printf("| %s | %d | %zu | %d | %.0f | %.0f | %.0f |\n", name.c_str(), o.plucks, o.latencyMs.size(),
-                    o.missed, percentile(o.latencyMs, 0.5), percentile(o.latencyMs, 0.95),
-                    percentile(o.latencyMs, 1));
+                    o.missed, percentile(o.latencyMs, 0.5), percentile(o.latencyMs, 0.95), percentile(o.latencyMs, 1));
         all.plucks += o.plucks;
         all.missed += o.missed;
         all.latencyMs.insert(all.latencyMs.end(), o.latencyMs.begin(), o.latencyMs.end());

@@ -25,7 +25,9 @@ rt::TextFormat format(const std::string& font, double size, const std::string& a
 
 }  // namespace
 
-GuitNoteView::GuitNoteView(double height) : _h(height) { setTouchable(false); }
+GuitNoteView::GuitNoteView(double height) : _h(height) {
+    setTouchable(false);
+}
 
 void GuitNoteView::initializeCnt() {
     if (_inner) return;

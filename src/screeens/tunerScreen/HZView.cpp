@@ -52,8 +52,12 @@ void HZView::initChildren() {
     _maxLabel->setX(_width - std::max(_maxLabel->width(), 3 * B));
 }
 
-double HZView::contW() const { return _qContainer->width(); }
-double HZView::contH() const { return _qContainer->height(); }
+double HZView::contW() const {
+    return _qContainer->width();
+}
+double HZView::contH() const {
+    return _qContainer->height();
+}
 
 void HZView::update(const FoundNoteVO* found) {
     if (!found) return;

@@ -17,10 +17,16 @@ NoteSndView::NoteSndView(double h, double w) : _h(h), _w(w) {}
 
 NoteSndView::~NoteSndView() = default;
 
-const Note* NoteSndView::currNote() const { return _currSound ? &_currSound->note : nullptr; }
+const Note* NoteSndView::currNote() const {
+    return _currSound ? &_currSound->note : nullptr;
+}
 
-double NoteSndView::pictureWidth() const { return _guitView ? _guitView->width() : 0; }
-double NoteSndView::pictureHeight() const { return _guitView ? _guitView->height() : 0; }
+double NoteSndView::pictureWidth() const {
+    return _guitView ? _guitView->width() : 0;
+}
+double NoteSndView::pictureHeight() const {
+    return _guitView ? _guitView->height() : 0;
+}
 
 void NoteSndView::refresh(const std::shared_ptr<TuningVO>& tuning, const std::shared_ptr<BaseInstrument>& instrument) {
     if (!tuning || !instrument) return;
@@ -68,8 +74,7 @@ void NoteSndView::refresh(const std::shared_ptr<TuningVO>& tuning, const std::sh
         auto button = _guitView->findChildAs<rt::MovieClip>("soundBut" + std::to_string(k));
         if (!anchor || !button) continue;  // a fault of the artwork; the string is left out
         auto badge =
-            std::make_shared<NoteView>(*tuning->notes[i], anchor->width() * anchor->scaleY() *
-                                                              _guitView->scaleX());
+            std::make_shared<NoteView>(*tuning->notes[i], anchor->width() * anchor->scaleY() * _guitView->scaleX());
         rt::Point p = anchor->parent()->localToGlobal({anchor->x(), anchor->y()});
         p = globalToLocal(p);
         badge->setPosition(p.x + 2, p.y);

@@ -19,7 +19,9 @@
 
 namespace {
 
-double densityScale() { return MainFacade::instance().dpiScale(); }
+double densityScale() {
+    return MainFacade::instance().dpiScale();
+}
 
 // Rasterised at the density scale and shown at its inverse, so it is sharp and laid out
 // in layout units.
@@ -44,7 +46,9 @@ std::shared_ptr<rt::TextField> noteText(const std::string& text, double size, do
 
 }  // namespace
 
-std::string NoteView::ringKey(int diameter) { return "soundBgCircle " + std::to_string(diameter); }
+std::string NoteView::ringKey(int diameter) {
+    return "soundBgCircle " + std::to_string(diameter);
+}
 
 NoteView::NoteView(const Note& note, double width) : _note(note) {
     int d = std::isfinite(width) && width > 0 ? int(width) : 0;

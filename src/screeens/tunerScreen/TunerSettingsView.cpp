@@ -10,6 +10,7 @@
 #include "core/utils/MicController.hpp"
 #include "model/SettingsVO.hpp"
 #include "runtime/controls/Layouts.hpp"
+#include "runtime/controls/Navigator.hpp"
 #include "runtime/controls/PopUps.hpp"
 #include "runtime/controls/Scroller.hpp"
 #include "runtime/controls/SpinnerList.hpp"
@@ -28,7 +29,6 @@
 #include "view/Sizes.hpp"
 #include "view/getDPIScale.hpp"
 #include "view/getNewSize.hpp"
-#include "runtime/controls/Navigator.hpp"
 
 namespace {
 
@@ -40,7 +40,9 @@ double comboH() {
     const auto& s = MainFacade::instance().sizes;
     return s ? s->comboH() : 30;
 }
-SettingsVO& settings() { return *MainFacade::instance().settings; }
+SettingsVO& settings() {
+    return *MainFacade::instance().settings;
+}
 
 // The pickers' pop-up: centred between margins, with the bottom margin read at each
 // opening, so a banner that appeared or changed since the panel was built is cleared.
@@ -108,7 +110,9 @@ std::shared_ptr<MyPickerList> makePicker(double width, bool tunings) {
 
 }  // namespace
 
-double TunerSettingsView::popUpBottomMargin() { return TunerServices::get().callBannerHeight() + 1.5 * tabWidth(); }
+double TunerSettingsView::popUpBottomMargin() {
+    return TunerServices::get().callBannerHeight() + 1.5 * tabWidth();
+}
 
 TunerSettingsView::TunerSettingsView(double w, double h) : _w(w), _h(h + 10) {
     const double S = tabWidth(), L = 0.27 * S;
@@ -200,7 +204,9 @@ TunerSettingsView::TunerSettingsView(double w, double h) : _w(w), _h(h + 10) {
     resize();
 }
 
-TunerSettingsView::~TunerSettingsView() { stopKeys(); }
+TunerSettingsView::~TunerSettingsView() {
+    stopKeys();
+}
 
 void TunerSettingsView::placeClose() {
     const double bw = _btnClose->width();
@@ -238,7 +244,8 @@ void TunerSettingsView::show(rt::DisplayObjectContainer& target, std::function<v
     if (!keys) keys = rt::keySource();
     if (keys) {
         _keys = keys;
-        _keyListener = keys->addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); }, 1);
+        _keyListener = keys->addEventListener(
+            rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); }, 1);
     }
 
     // The change handlers are attached at every opening (a close detaches the tuning
@@ -247,7 +254,8 @@ void TunerSettingsView::show(rt::DisplayObjectContainer& target, std::function<v
         _instrumentChange =
             _guitarsList->addEventListener(rt::ControlEvent::CHANGE, [this](rt::Event&) { onInstrumentChanged(); });
     if (!_tuningChange)
-        _tuningChange = _tuningList->addEventListener(rt::ControlEvent::CHANGE, [this](rt::Event&) { onTuningChanged(); });
+        _tuningChange =
+            _tuningList->addEventListener(rt::ControlEvent::CHANGE, [this](rt::Event&) { onTuningChanged(); });
 
     if (!MainFacade::instance().settings) return;
     _settingByCode = true;
@@ -313,11 +321,17 @@ void TunerSettingsView::stopKeys() {
     _keys.reset();
 }
 
-void TunerSettingsView::userClose() { hide(true); }
+void TunerSettingsView::userClose() {
+    hide(true);
+}
 
-void TunerSettingsView::close() { hide(false); }
+void TunerSettingsView::close() {
+    hide(false);
+}
 
-void TunerSettingsView::resetAndHide() { hide(false); }
+void TunerSettingsView::resetAndHide() {
+    hide(false);
+}
 
 void TunerSettingsView::hide(bool userClosed) {
     if (_tuningChange) _tuningList->removeEventListener(_tuningChange);
@@ -332,8 +346,8 @@ void TunerSettingsView::hide(bool userClosed) {
         if (userClosed && mayEnableMic && mayEnableMic()) MicController::inst().setEnabled(true);
         removeFromParent();
     };
-    _slide = rt::Tweener::main().to(std::static_pointer_cast<rt::PropertyTarget>(sharedFromThis()), 0.5,
-                                    {{"x", -_w}}, o);
+    _slide =
+        rt::Tweener::main().to(std::static_pointer_cast<rt::PropertyTarget>(sharedFromThis()), 0.5, {{"x", -_w}}, o);
     _tuningList->closeList();
     _guitarsList->closeList();
     if (userClosed && _onClosed) {

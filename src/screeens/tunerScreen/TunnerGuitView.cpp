@@ -42,7 +42,9 @@ Units units() {
     return u;
 }
 
-SettingsVO* settings() { return MainFacade::instance().settings.get(); }
+SettingsVO* settings() {
+    return MainFacade::instance().settings.get();
+}
 
 }  // namespace
 
@@ -50,9 +52,15 @@ TunnerGuitView::TunnerGuitView() = default;
 
 TunnerGuitView::~TunnerGuitView() = default;
 
-double TunnerGuitView::W() const { return std::isnan(explicitWidth()) ? actualWidth() : explicitWidth(); }
-double TunnerGuitView::H() const { return std::isnan(explicitHeight()) ? actualHeight() : explicitHeight(); }
-double TunnerGuitView::stageW() const { return stage() ? stage()->stageWidth() : W(); }
+double TunnerGuitView::W() const {
+    return std::isnan(explicitWidth()) ? actualWidth() : explicitWidth();
+}
+double TunnerGuitView::H() const {
+    return std::isnan(explicitHeight()) ? actualHeight() : explicitHeight();
+}
+double TunnerGuitView::stageW() const {
+    return stage() ? stage()->stageWidth() : W();
+}
 
 std::string TunnerGuitView::readoutText(double freq) {
     // Cut on the decimal text: binary arithmetic would take 32.05 to 32.04.
@@ -74,10 +82,11 @@ void TunnerGuitView::initializeCont(double height) {
     _notationListener = rt::ScopedListener(
         facade, facade.addEventListener(SettingsVO::NOTATION_CHANGED, [this](rt::Event&) { onNotationChanged(); }));
     auto& store = SyncModel::inst();
-    _fieldListener = rt::ScopedListener(store, store.addEventListener(SyncModel::ON_FIELD_CHANGED, [this](rt::Event& e) {
-        const auto* field = rt::eventData<std::string>(e);
-        if (field && *field == SettingsVO::REFERENCE_FREQ_FIELD) refreshData();
-    }));
+    _fieldListener =
+        rt::ScopedListener(store, store.addEventListener(SyncModel::ON_FIELD_CHANGED, [this](rt::Event& e) {
+            const auto* field = rt::eventData<std::string>(e);
+            if (field && *field == SettingsVO::REFERENCE_FREQ_FIELD) refreshData();
+        }));
     setPolicies(Policy::Off, Policy::Off);
     setLayout(std::make_shared<rt::AnchorLayout>());
 
@@ -253,7 +262,9 @@ void TunnerGuitView::closeTunerSettingsView() {
     if (_tunerSettingsView) _tunerSettingsView->close();
 }
 
-void TunnerGuitView::onButMicClick() { _noteSndView->stopPlaying(); }
+void TunnerGuitView::onButMicClick() {
+    _noteSndView->stopPlaying();
+}
 
 void TunnerGuitView::onButtonGearClick() {
     if (!_tunerSettingsView) _tunerSettingsView = std::make_shared<TunerSettingsView>(W(), H());

@@ -10,8 +10,12 @@
 
 namespace {
 
-MicController& mic() { return MicController::inst(); }
-rt::Loop& loop() { return rt::Loop::main(); }
+MicController& mic() {
+    return MicController::inst();
+}
+rt::Loop& loop() {
+    return rt::Loop::main();
+}
 
 }  // namespace
 
@@ -33,7 +37,9 @@ TunnerScreen::~TunnerScreen() {
     removeActivationHandlers();
 }
 
-void TunnerScreen::raiseOverlay() { addChild(_permScrCont); }
+void TunnerScreen::raiseOverlay() {
+    addChild(_permScrCont);
+}
 
 void TunnerScreen::onEntered() {
     _shown = true;
@@ -97,8 +103,8 @@ void TunnerScreen::onSuccessMic() {
         std::weak_ptr<void> owner = _alive;
         _deactivateId = ns->addEventListener(
             rt::NativeStage::DEACTIVATE, [](rt::Event&) { mic().setEnabled(false); }, 2000, owner);
-        _activateId =
-            ns->addEventListener(rt::NativeStage::ACTIVATE, [](rt::Event&) { mic().setEnabled(true); }, 2000, owner);
+        _activateId = ns->addEventListener(
+            rt::NativeStage::ACTIVATE, [](rt::Event&) { mic().setEnabled(true); }, 2000, owner);
     }
 }
 

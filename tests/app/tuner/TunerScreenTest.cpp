@@ -1,21 +1,20 @@
 // The tuner screen in a bare navigator on the virtual clock: what it shows for plucked
 // strings of each instrument, its microphone life cycle and permission roads, the
 // reference tones, and the settings panel with what it stores.
-#include "TunerFixture.hpp"
-
 #include <cmath>
 
+#include "TunerFixture.hpp"
 #include "app/detection/Signals.hpp"
 #include "app/sound/TonePitch.hpp"
+#include "core/model/PeachEvent.hpp"
 #include "core/utils/NoteDict.hpp"
 #include "model/TuningVO.hpp"
 #include "runtime/audio/AudioOutput.hpp"
+#include "runtime/controls/PopUps.hpp"
+#include "runtime/controls/SpinnerList.hpp"
 #include "runtime/display/Quad.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/display/Texture.hpp"
-#include "core/model/PeachEvent.hpp"
-#include "runtime/controls/PopUps.hpp"
-#include "runtime/controls/SpinnerList.hpp"
 #include "screeens/tunerScreen/BassOptimizeControl.hpp"
 #include "screeens/tunerScreen/GuitNoteView.hpp"
 #include "screeens/tunerScreen/HZView.hpp"
@@ -35,9 +34,15 @@ namespace {
 constexpr int kRate = 44100;
 constexpr std::uint32_t kRed = 0xFF0000;
 
-double noteFreq(const char* name) { return NoteDict::instance().getNoteByName(name).freq(); }
-unsigned noteIndex(const char* name) { return NoteDict::instance().getNoteByName(name).i(); }
-bool greenish(std::uint32_t c) { return ((c >> 8) & 255) == 255 && ((c >> 16) & 255) < 160; }
+double noteFreq(const char* name) {
+    return NoteDict::instance().getNoteByName(name).freq();
+}
+unsigned noteIndex(const char* name) {
+    return NoteDict::instance().getNoteByName(name).i();
+}
+bool greenish(std::uint32_t c) {
+    return ((c >> 8) & 255) == 255 && ((c >> 16) & 255) < 160;
+}
 
 // Plucks one after another, each 1.5 s long and followed by 0.5 s of silence, after 0.3 s
 // of silence.
@@ -571,7 +576,8 @@ TEST_F(TunerScreenTest, PopUpMarginIsReadAtEveryOpening) {
     TunerSettingsView& panel = openPanel();
     const double tab = MainFacade::instance().sizes->tabWidth;
     auto margin = [&] {
-        auto* m = dynamic_cast<rt::VerticalCenteredPopUpContentManager*>(panel.tuningList()->popUpContentManager().get());
+        auto* m =
+            dynamic_cast<rt::VerticalCenteredPopUpContentManager*>(panel.tuningList()->popUpContentManager().get());
         return m ? m->marginBottom : -1;
     };
     panel.tuningList()->openList();
