@@ -4,7 +4,7 @@
 // at the first frame after a result that came after its attack, with the note strip on
 // the pluck's note (the note nearest to the pitch measured from the render).
 //
-//   bench_tuner_latency --manifest <renders>/manifest.tsv --renders <renders> [--limit N]
+//   bench_tuner_latency --manifest <renders>/manifest.tsv --renders <renders> [--limit N] [--verbose 1]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "core/model/PeachEvent.hpp"
 #include "core/utils/NoteDetector.hpp"
 #include "model/InstrumentBassGuitar4.hpp"
+#include "model/InstrumentGuitar6.hpp"
 #include "runtime/media/WavDecoder.hpp"
 #include "runtime/mic/Microphone.hpp"
 #include "runtime/storage/Folders.hpp"
@@ -57,6 +58,8 @@ struct Outcome {
 };
 
 // Latencies of the plucks of one render, in ms; a missed pluck gives NaN.
+bool verbose = false;
+
 std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
     std::vector<double> out;
     auto decoded = rt::readWavFile(wav);
@@ -78,13 +81,18 @@ std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
     rt::Loop::main().reset(rt::Loop::Clock::Virtual);
     TunerScene::dropSingletons();
     rt::Microphone::resetAll();
-    rt::Microphone::useFile(wav);
+    if (auto err = rt::Microphone::useFile(wav); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return out;
+    }
     TunerScene scene({.stageWidth = 1080, .stageHeight = 1920});
     if (!scene.start().empty()) return out;
-    if (row.instrument == "bass") {
+    // The instrument is chosen for every render: a stored one would come back at the start.
+    {
         auto& s = *MainFacade::instance().settings;
+        const char* type = row.instrument == "bass" ? InstrumentBassGuitar4::TYPE : InstrumentGuitar6::TYPE;
         for (auto& inst : s.instrumentSettings)
-            if (inst->type == InstrumentBassGuitar4::TYPE) s.setTuningInstrument(inst);
+            if (inst->type == type) s.setTuningInstrument(inst);
     }
 
     // The file plays from the start of capture: the first block ends 2048 samples in.
@@ -93,7 +101,14 @@ std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
     mic.addEventListener(MicController::ANALYZER_DATA, [&](rt::Event&) {
         if (captureStartMs < 0) captureStartMs = rt::Loop::main().nowMsExact() - 2048 * 1000.0 / 44100;
     });
-    mic.addEventListener(PeachEvent::PEACH_FOUND, [&](rt::Event&) { lastResultMs = rt::Loop::main().nowMsExact(); });
+    mic.addEventListener(PeachEvent::PEACH_FOUND, [&](rt::Event& e) {
+        lastResultMs = rt::Loop::main().nowMsExact();
+        if (verbose) {
+            const auto& r = static_cast<PeachEvent&>(e).peachRes();
+            std::fprintf(stderr, "  %s: result at %.0f ms of the file: %.3f Hz\n", row.wav.c_str(),
+                         lastResultMs - captureStartMs, r && r->foundPeach ? r->foundPeach->freq : 0.0);
+        }
+    });
     std::vector<double> shownAt(row.attacks.size(), NAN);
     scene.display->stage().addEventListener("enterFrame", [&](rt::Event&) {
         auto& view = scene.tuner->guitView();
@@ -139,6 +154,8 @@ int main(int argc, char** argv) {
             renders = argv[i + 1];
         else if (a == "--limit")
             limit = std::stoi(argv[i + 1]);
+        else if (a == "--verbose")
+            verbose = std::string(argv[i + 1]) == "1";
     }
     if (manifest.empty() || renders.empty()) {
         std::fprintf(stderr, "usage: bench_tuner_latency --manifest FILE --renders DIR [--limit N]\n");
@@ -147,6 +164,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto storage = std::filesystem::temp_directory_path() / "tuner-latency-storage";
+    std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
     rt::Folders::setStorageDir(storage);
 
