@@ -30,9 +30,6 @@ void onJpegError(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr unsigned kMaxSide = Bitmap::kMaxDecodedSide;
-
 struct JpegOut {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
@@ -54,11 +51,19 @@ bool decodeJpegRaw(std::FILE* f, JpegOut& out) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    // Checked before decompression starts: a progressive file makes the decoder allocate
+    // buffers for the whole picture there.
+    if (!Bitmap::decodedSizeFits(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        out.error = "JPEG: picture too large (" + std::to_string(info.image_width) + " x " +
+                    std::to_string(info.image_height) + ")";
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width > kMaxSide || info.output_height > kMaxSide || info.output_components != 3) {
+    if (info.output_components != 3) {
         jpeg_destroy_decompress(&info);
-        out.error = "JPEG: picture too large or not RGB";
+        out.error = "JPEG: not an RGB picture";
         return false;
     }
     out.width = int(info.output_width);

@@ -95,9 +95,10 @@ std::optional<std::string> checkPngHeader(const std::string& path) {
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     };
     const std::uint32_t w = be32(h + 16), hgt = be32(h + 20);
-    if (w == 0 || hgt == 0 || w > std::uint32_t(Bitmap::kMaxDecodedSide) || hgt > std::uint32_t(Bitmap::kMaxDecodedSide))
+    if (!Bitmap::decodedSizeFits(w, hgt))
         return "PNG: picture too large (" + std::to_string(w) + " x " + std::to_string(hgt) + ", at most " +
-               std::to_string(Bitmap::kMaxDecodedSide) + " on a side): " + path;
+               std::to_string(Bitmap::kMaxDecodedSide) + " on a side and " +
+               std::to_string(Bitmap::kMaxDecodedPixels) + " pixels): " + path;
     return std::nullopt;
 }
 

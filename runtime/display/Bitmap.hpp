@@ -46,9 +46,16 @@ public:
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
 
-    // Pictures decoded from files may be at most this many pixels on a side; larger ones
-    // are refused from their header, before anything is allocated.
+    // Pictures decoded from files may be at most this many pixels on a side and in all
+    // (64 MB of pixels; a phone screen has under 5 million); larger ones are refused from
+    // their header, before anything is allocated. A small compressed file can claim a
+    // picture of gigabytes.
     static constexpr int kMaxDecodedSide = 16384;
+    static constexpr std::uint64_t kMaxDecodedPixels = 4096ull * 4096ull;
+    static bool decodedSizeFits(std::uint64_t width, std::uint64_t height) {
+        return width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
+               width * height <= kMaxDecodedPixels;
+    }
 
     bool savePng(const std::string& path) const;
     // Null when the file cannot be read or decoded, or is too large; `error` says why.

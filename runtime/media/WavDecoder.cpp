@@ -78,7 +78,10 @@ std::optional<std::string> parseFormat(const std::uint8_t* p, std::uint32_t size
     return std::nullopt;
 }
 
-float sanitize(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }
+// Float samples are kept to full scale like the integer formats: a value past it is
+// clipped audio anyway, and a huge one (a 64-bit 1e300) would overflow the conversion to
+// float, or the resampler's sums after it, into infinity.
+float sanitize(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f; }
 
 void convert(const Format& f, const std::uint8_t* p, std::size_t count, float* out) {
     switch (f.bits) {
@@ -266,7 +269,10 @@ WavAudio resample(const WavAudio& audio, int toRate) {
     const double halfWidth = kZeroCrossings / cutoff;  // kernel reach in input samples
     const auto ch = static_cast<std::size_t>(audio.channels);
     const auto inFrames = static_cast<std::int64_t>(audio.frameCount());
-    const auto outFrames = static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) / step));
+    // round(frames * toRate / fromRate) in integers: the quotient of doubles can land a
+    // hair below a half and lose the last frame.
+    const auto outFrames = static_cast<std::size_t>(
+        (inFrames * toRate * 2 + audio.sampleRate) / (std::int64_t{audio.sampleRate} * 2));
 
     WavAudio out;
     out.sampleRate = toRate;

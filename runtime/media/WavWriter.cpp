@@ -1,7 +1,7 @@
 #include "runtime/media/WavWriter.hpp"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 

@@ -40,7 +40,9 @@ void applyScreenSaver(bool force = false) {
 
 }  // namespace
 
-void Platform::setOpensURLs(bool really) { state().opensURLs = really; }
+void Platform::setOpensURLs(bool really) {
+    state().opensURLs = really;
+}
 
 bool Platform::openURL(const std::string& url) {
     if (url.empty()) return false;
@@ -49,7 +51,9 @@ bool Platform::openURL(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-const std::vector<std::string>& Platform::openedURLs() { return state().urls; }
+const std::vector<std::string>& Platform::openedURLs() {
+    return state().urls;
+}
 
 void Platform::setSystemIdleMode(IdleMode mode) {
     if (state().idle == mode) return;
@@ -58,9 +62,15 @@ void Platform::setSystemIdleMode(IdleMode mode) {
     applyScreenSaver();
 }
 
-Platform::IdleMode Platform::systemIdleMode() { return state().idle; }
-bool Platform::screenSaverHeldOff() { return state().heldOff; }
-int Platform::idleModeChanges() { return state().idleChanges; }
+Platform::IdleMode Platform::systemIdleMode() {
+    return state().idle;
+}
+bool Platform::screenSaverHeldOff() {
+    return state().heldOff;
+}
+int Platform::idleModeChanges() {
+    return state().idleChanges;
+}
 
 void Platform::followActivation(NativeStage& stage) {
     state().active = stage.isActive();
@@ -68,14 +78,20 @@ void Platform::followActivation(NativeStage& stage) {
     // app's wish should.
     applyScreenSaver(true);
     // Ahead of the app's own handlers, which may read the state.
-    stage.addEventListener(NativeStage::ACTIVATE, [](Event&) {
-        state().active = true;
-        applyScreenSaver();
-    }, 100000);
-    stage.addEventListener(NativeStage::DEACTIVATE, [](Event&) {
-        state().active = false;
-        applyScreenSaver();
-    }, 100000);
+    stage.addEventListener(
+        NativeStage::ACTIVATE,
+        [](Event&) {
+            state().active = true;
+            applyScreenSaver();
+        },
+        100000);
+    stage.addEventListener(
+        NativeStage::DEACTIVATE,
+        [](Event&) {
+            state().active = false;
+            applyScreenSaver();
+        },
+        100000);
 }
 
 void Platform::lockDefaultOrientation() {
@@ -83,39 +99,60 @@ void Platform::lockDefaultOrientation() {
     state().autoOrients = false;
 }
 
-int Platform::orientationLocks() { return state().locks; }
-bool Platform::autoOrients() { return state().autoOrients; }
+int Platform::orientationLocks() {
+    return state().locks;
+}
+bool Platform::autoOrients() {
+    return state().autoOrients;
+}
 
-void Platform::present(Kind kind) { state().kind = kind; }
-Platform::Kind Platform::kind() { return state().kind; }
+void Platform::present(Kind kind) {
+    state().kind = kind;
+}
+Platform::Kind Platform::kind() {
+    return state().kind;
+}
 
 std::string Platform::runtimeVersion() {
     switch (state().kind) {
-        case Kind::Android: return "AND 1,0,0,0";
-        case Kind::IOS: return "IOS 1,0,0,0";
-        case Kind::Windows: return "WIN 1,0,0,0";
-        case Kind::Desktop: break;
+        case Kind::Android:
+            return "AND 1,0,0,0";
+        case Kind::IOS:
+            return "IOS 1,0,0,0";
+        case Kind::Windows:
+            return "WIN 1,0,0,0";
+        case Kind::Desktop:
+            break;
     }
     return "LNX 1,0,0,0";
 }
 
 std::string Platform::osName() {
     switch (state().kind) {
-        case Kind::Android: return "Linux";
-        case Kind::IOS: return "iPhone OS";
-        case Kind::Windows: return "Windows 10";
-        case Kind::Desktop: break;
+        case Kind::Android:
+            return "Linux";
+        case Kind::IOS:
+            return "iPhone OS";
+        case Kind::Windows:
+            return "Windows 10";
+        case Kind::Desktop:
+            break;
     }
     utsname u{};
     return uname(&u) == 0 ? u.sysname : "Linux";
 }
 
 bool Platform::parseKind(const std::string& name, Kind& out) {
-    if (name == "desktop") out = Kind::Desktop;
-    else if (name == "android") out = Kind::Android;
-    else if (name == "ios") out = Kind::IOS;
-    else if (name == "windows") out = Kind::Windows;
-    else return false;
+    if (name == "desktop")
+        out = Kind::Desktop;
+    else if (name == "android")
+        out = Kind::Android;
+    else if (name == "ios")
+        out = Kind::IOS;
+    else if (name == "windows")
+        out = Kind::Windows;
+    else
+        return false;
     return true;
 }
 

@@ -68,9 +68,9 @@ std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<PropertyTarget>& target
     tween->raw_ = target.get();
     tween->durationMs_ = toMs(seconds);
     tween->startMs_ = loop_.nowMsExact() + toMs(options.delay);
-    for (auto& [name, value] : props) {
-        std::erase_if(tween->props_, [&](const Tween::Prop& p) { return p.name == name; });
-        tween->props_.push_back({name, value, 0});
+    for (const auto& prop : props) {
+        std::erase_if(tween->props_, [&](const Tween::Prop& p) { return p.name == prop.first; });
+        tween->props_.push_back({prop.first, prop.second, 0});
     }
     if (!target || tween->props_.empty()) {
         tween->active_ = false;

@@ -20,5 +20,5 @@ tuner_app_library(app_shell
   screeens/MyTabNavigator.cpp
   screeens/SettingsScreen.cpp
 )
-target_link_libraries(app_shell PUBLIC app_services app_share_button app_theme app_view app_viewutil app_mic
+target_link_libraries(app_shell PUBLIC app_phone_services app_services app_share_button app_theme app_view app_viewutil app_mic
   app_core rt_platform rt_media rt_audio rt_mic rt_controls rt_anim rt_anim_resources rt_display)

@@ -8,7 +8,9 @@ ActivityController& ActivityController::inst() {
     return c;
 }
 
-void ActivityController::init() { _initialized = true; }
+void ActivityController::init() {
+    _initialized = true;
+}
 
 void ActivityController::activate() {
     _lastActivityMs = rt::Loop::main().nowMsExact();

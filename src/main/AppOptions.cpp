@@ -26,7 +26,8 @@ bool timed(std::string_view s, double& ms, std::string_view& rest) {
 
 const char* AppOptions::usage() {
     return "usage: tuner [options]\n"
-           "  --headless           no window: offscreen rendering, the virtual clock, virtual speakers\n"
+           "  --headless           no window: offscreen rendering, the virtual clock, virtual speakers,\n"
+           "                       a silent microphone unless --mic-file gives one\n"
            "  --run-ms N           run N ms of app time and exit (as fast as the CPU allows when headless)\n"
            "  --shot MS:FILE       write a PNG of what the window shows at app time MS (repeatable)\n"
            "  --tap MS:X,Y         touch the stage point X,Y at MS, release 60 ms later (repeatable)\n"
@@ -62,13 +63,13 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             noMic = true;
         } else if (arg == "--run-ms") {
             if (!valueOf(i, arg, v)) return false;
-            if (!number(v, runMs) || runMs < 0) return error = "--run-ms needs a number of milliseconds, not \"" + v + "\"", false;
+            if (!number(v, runMs) || runMs < 0)
+                return error = "--run-ms needs a number of milliseconds, not \"" + v + "\"", false;
         } else if (arg == "--shot") {
             if (!valueOf(i, arg, v)) return false;
             double ms;
             std::string_view rest;
-            if (!timed(v, ms, rest) || rest.empty())
-                return error = "--shot needs MS:FILE, not \"" + v + "\"", false;
+            if (!timed(v, ms, rest) || rest.empty()) return error = "--shot needs MS:FILE, not \"" + v + "\"", false;
             shots.push_back({ms, std::string(rest)});
         } else if (arg == "--tap") {
             if (!valueOf(i, arg, v)) return false;
@@ -102,8 +103,8 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             auto x = v.find('x');
             double w = 0, h = 0;
             bool ok = x != std::string::npos && number(std::string_view(v).substr(0, x), w) &&
-                      number(std::string_view(v).substr(x + 1), h) && w >= 100 && h >= 100 && w <= 8192 &&
-                      h <= 8192 && w == std::floor(w) && h == std::floor(h);
+                      number(std::string_view(v).substr(x + 1), h) && w >= 100 && h >= 100 && w <= 8192 && h <= 8192 &&
+                      w == std::floor(w) && h == std::floor(h);
             if (!ok) return error = "--stage needs WxH in whole pixels from 100 to 8192, not \"" + v + "\"", false;
             stageWidth = int(w);
             stageHeight = int(h);

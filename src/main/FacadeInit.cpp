@@ -19,7 +19,9 @@ RealServices& RealServices::inst() {
     return r;
 }
 
-bool FacadeInit::usesRealServices() { return Utils::isAndroidCheck() || Utils::isiOSCheck(); }
+bool FacadeInit::usesRealServices() {
+    return Utils::isAndroidCheck() || Utils::isiOSCheck();
+}
 
 void FacadeInit::initSizes(MainFacade& facade, std::shared_ptr<rt::NativeStage> nativeStage) {
     facade.sizes = std::make_shared<Sizes>(std::move(nativeStage));

@@ -56,9 +56,12 @@ void LoadingScreen::build() {
     setPercent(_percent);
     _resizeSource = st;
     std::weak_ptr<bool> alive = _alive;
-    _resize = st->addEventListener("resize", [this, alive](rt::Event&) {
-        if (alive.lock() && *alive.lock()) layout();
-    }, 1 << 30, _alive);
+    _resize = st->addEventListener(
+        "resize",
+        [this, alive](rt::Event&) {
+            if (alive.lock() && *alive.lock()) layout();
+        },
+        1 << 30, _alive);
     layout();
 }
 

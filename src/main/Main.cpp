@@ -83,9 +83,8 @@ void Main::setUp() {
     _display.stage().setColor(ColorConst::inst().BGCOLOR);
     _loading = std::make_shared<LoadingScreen>(LOADING_MS);
     addChild(_loading);
-    _completeListener = _loading->addEventListener(LoadingScreen::COMPLETE_LOADING, [this](rt::Event&) {
-        onReadyForInt();
-    });
+    _completeListener =
+        _loading->addEventListener(LoadingScreen::COMPLETE_LOADING, [this](rt::Event&) { onReadyForInt(); });
     later(30, &Main::afterInit);
 }
 
@@ -152,7 +151,9 @@ void Main::onGetConscent() {
     later(300, &Main::afterGetConsent);
 }
 
-void Main::afterGetConsent() { later(100, &Main::afterAdInit); }
+void Main::afterGetConsent() {
+    later(100, &Main::afterAdInit);
+}
 
 void Main::afterAdInit() {
     auto& facade = MainFacade::instance();

@@ -27,7 +27,9 @@ MotivationTips::~MotivationTips() {
     rt::Tweener::main().killTweensOf(_field.get());
 }
 
-void MotivationTips::startShowing() { show(); }
+void MotivationTips::startShowing() {
+    show();
+}
 
 void MotivationTips::show() {
     if (_disposed) return;

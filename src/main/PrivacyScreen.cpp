@@ -81,7 +81,8 @@ void PrivacyScreen::build() {
     _continue->addEventListener(rt::SimpleButton::CLICK, [this](rt::Event&) { dispatchEvent(ON_AGREED); });
 
     _resizeSource = stage();
-    _resize = stage()->addEventListener("resize", [this](rt::Event&) { layout(); }, 1 << 30, _life);
+    _resize = stage()->addEventListener(
+        "resize", [this](rt::Event&) { layout(); }, 1 << 30, _life);
     layout();
 }
 

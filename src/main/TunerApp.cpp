@@ -11,6 +11,8 @@
 #include "core/MainFacade.hpp"
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
+#include "google/PhoneServiceSet.hpp"
+#include "main/FacadeInit.hpp"
 #include "main/ActivityController.hpp"
 #include "main/Main.hpp"
 #include "main/SyncModel.hpp"
@@ -44,6 +46,7 @@ void TunerApp::resetProcessState() {
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
+    PhoneServiceSet::resetForRestart();
     MyUpdater::inst().stop();
     rt::Platform::reset();
     rt::Microphone::resetAll();
@@ -68,6 +71,10 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     } else if (!options.micFile.empty()) {
         std::string err = rt::Microphone::useFile(options.micFile);
         if (!err.empty()) throw std::runtime_error(err);
+    } else if (options.headless) {
+        // A headless run hears a quiet room, not whatever the machine's microphone picks
+        // up: the same options give the same run.
+        rt::Microphone::useGenerator([](float* out, std::size_t n, std::int64_t) { std::fill(out, out + n, 0.0f); });
     }
 
     rt::AudioOutput::instance().keepPlayed = !options.record.empty();
@@ -84,8 +91,9 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         // chose one of them, that is no display at all.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-            throw std::runtime_error("cannot open a display (no window system found); run with --headless to use "
-                                     "the app without one");
+            throw std::runtime_error(
+                "cannot open a display (no window system found); run with --headless to use "
+                "the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;
@@ -98,6 +106,18 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     rt::Screen::setMainScreenBounds({0, 0, double(options.stageWidth), double(options.stageHeight)});
     rt::PopUpManager::setRoot(std::static_pointer_cast<rt::DisplayObjectContainer>(_display->stagePtr()));
     rt::Platform::followActivation(_display->nativeStage());
+    // The phone's own service code, over stand-ins of its native services on this machine.
+    if (FacadeInit::usesRealServices()) {
+        PhoneServiceSet::useStandIns(_display->nativeStagePtr(), options.dpi);
+        auto& real = RealServices::inst();
+        real.ads = &PhoneServiceSet::adMediator;
+        real.appOpen = &PhoneServiceSet::appOpen;
+        real.consent = &PhoneServiceSet::consent;
+        real.share = &PhoneServiceSet::share;
+        MainScreen::reportScreenView = &PhoneServiceSet::reportScreenView;
+    } else {
+        RealServices::inst() = {};
+    }
 
     if (beforeStart) beforeStart();
     _main = Main::create(*_display);
@@ -112,6 +132,7 @@ TunerApp::~TunerApp() {
     MyUpdater::inst().stop();
     // The screens and services hold display objects: let them go before the display.
     MainFacade::resetForTests();
+    PhoneServiceSet::resetForRestart();
     _display.reset();
 }
 
@@ -176,8 +197,8 @@ void TunerApp::finish() {
     _finished = true;
     SyncModel::inst().commitData();
     if (!_options.record.empty()) {
-        std::string err = rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2,
-                                            rt::AudioOutput::kRate);
+        std::string err =
+            rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2, rt::AudioOutput::kRate);
         if (!err.empty()) std::cerr << "tuner: " << err << "\n";
     }
 }

@@ -71,9 +71,8 @@ constexpr std::array<const char*, 62> kTips = {
 };
 
 // Later keys repeat earlier tips, so that some come up more often; "100" repeats "1".
-constexpr std::array<int, 38> kRepeats = {2,  4,  6,  8,  9,  11, 13, 15, 17, 19, 21, 23, 25,
-                                          27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 51,
-                                          53, 55, 57, 59, 61, 0,  3,  9,  20, 36, 52, 0};
+constexpr std::array<int, 38> kRepeats = {2,  4,  6,  8,  9,  11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37,
+                                          39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 0,  3,  9,  20, 36, 52, 0};
 
 }  // namespace
 

@@ -43,8 +43,10 @@ std::shared_ptr<TunnerScreen> makeTuner() {
 }  // namespace
 
 // -- chord library screen header --
+#include "screeens/ChordsScreen.hpp"
 
 // -- metronome screen header --
+#include "screeens/metronome/MetronomeScreen.hpp"
 
 std::vector<AppScreen> appScreens() {
     std::vector<AppScreen> table;
@@ -58,11 +60,12 @@ std::vector<AppScreen> appScreens() {
 
     // -- chord library --
     table.push_back({"Chords", "Chords", "chordsicon", "screeens::ChordsScreen", false,
-                     [] { return std::make_shared<EmptyScreen>(); }, nullptr});
+                     [] { return std::make_shared<ChordsScreen>(); }, nullptr});
 
     // -- metronome (onLeft releases it: disposeScr) --
     table.push_back({"Metronome", "Metronome", "metronomeIcon", "screeens.metronome::MetronomeScreen", false,
-                     [] { return std::make_shared<EmptyScreen>(); }, nullptr});
+                     [] { return std::make_shared<MetronomeScreen>(); },
+                     [](rt::DisplayObject& s) { static_cast<MetronomeScreen&>(s).disposeScr(); }});
 
     // -- settings --
     table.push_back({"Settings", "Settings", "seittingsIcon", "screeens::SettingsScreen", true,

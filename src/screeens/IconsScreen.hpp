@@ -27,8 +27,7 @@ public:
 
     // An icon button of target width T: the icon with its label below, white at rest and
     // teal while pressed.
-    static std::shared_ptr<FlatButtonGpu> makeIconButton(double T, const std::string& label,
-                                                         const std::string& icon);
+    static std::shared_ptr<FlatButtonGpu> makeIconButton(double T, const std::string& label, const std::string& icon);
 
 protected:
     void draw() override;

@@ -4,10 +4,10 @@
 
 #include "MainEvents.hpp"
 #include "MyTheme.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
 #include "core/sendNotificaion.hpp"
 #include "core/utils/MicController.hpp"
-#include "controllers/MyUpdater.hpp"
 #include "google/GADSenseEvents.hpp"
 #include "google/IGADSense.hpp"
 #include "google/IntController.hpp"
@@ -16,8 +16,8 @@
 #include "runtime/anim/EmbeddedResources.hpp"
 #include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
-#include "runtime/display/Texture.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/display/Texture.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "screeens/MyTabNavigator.hpp"
 #include "view/BitmapUtil.hpp"
@@ -34,12 +34,13 @@ struct MainScreen::Wait {
 
 MainScreen::MainScreen() {
     auto& facade = MainFacade::instance();
-    _startListeners[0] =
-        facade.addEventListener(MainEvents::ON_ADD_SHOW_FINISHED, [this](rt::Event&) { startInterface(); }, 0, _life);
-    _startListeners[1] =
-        facade.addEventListener(MainEvents::LOADING_COMPLETE, [this](rt::Event&) { startInterface(); }, 0, _life);
+    _startListeners[0] = facade.addEventListener(
+        MainEvents::ON_ADD_SHOW_FINISHED, [this](rt::Event&) { startInterface(); }, 0, _life);
+    _startListeners[1] = facade.addEventListener(
+        MainEvents::LOADING_COMPLETE, [this](rt::Event&) { startInterface(); }, 0, _life);
     if (auto ads = facade.gAdsense())
-        ads->addEventListener(GADSenseEvents::BANNER_SIZE_CHANGED, [this](rt::Event&) { layoutStrip(); }, 0, _life);
+        ads->addEventListener(
+            GADSenseEvents::BANNER_SIZE_CHANGED, [this](rt::Event&) { layoutStrip(); }, 0, _life);
     addEventListener(ADDED_TO_STAGE, [this](rt::Event& e) {
         if (e.target() == this && !_bgContainer) loadBackground();
     });
@@ -215,14 +216,19 @@ void MainScreen::transition(std::shared_ptr<rt::DisplayObject> previous, std::sh
             finish(false);
         };
         _waiting = wait;
-        wait->closeListener =
-            ads->addEventListener(GADSenseEvents::INT_CLOSED, [weak](rt::Event&) {
+        wait->closeListener = ads->addEventListener(
+            GADSenseEvents::INT_CLOSED,
+            [weak](rt::Event&) {
                 if (auto w = weak.lock()) w->complete(false);
-            }, 0, _life);
+            },
+            0, _life);
         if (native)
-            wait->activateListener = native->addEventListener(rt::NativeStage::ACTIVATE, [weak](rt::Event&) {
-                if (auto w = weak.lock()) w->complete(false);
-            }, 0, _life);
+            wait->activateListener = native->addEventListener(
+                rt::NativeStage::ACTIVATE,
+                [weak](rt::Event&) {
+                    if (auto w = weak.lock()) w->complete(false);
+                },
+                0, _life);
         wait->timer = rt::Loop::main().setTimeout(INT_CLOSE_FAILSAFE_MS, [weak] {
             if (auto w = weak.lock()) w->complete(false);
         });

@@ -15,7 +15,7 @@
 namespace rt {
 class Quad;
 class Image;
-}
+}  // namespace rt
 class MyTabNavigator;
 class MyImageLoader;
 class MyTheme;

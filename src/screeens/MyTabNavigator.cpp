@@ -13,13 +13,16 @@ MyTabNavigator::MyTabNavigator() {
     auto ads = MainFacade::instance().gAdsense();
     takeBannerSize(ads ? ads->getBannerSize() : nullptr);
     if (ads) {
-        ads->addEventListener(GADSenseEvents::BANNER_SIZE_CHANGED, [this](rt::Event& e) {
-            auto size = rt::eventData<std::shared_ptr<MyAdSize>>(e);
-            takeBannerSize(size ? *size : nullptr);
-            invalidate(rt::Invalidation::LAYOUT);
-            validate();
-            if (auto c = std::dynamic_pointer_cast<rt::Control>(activeScreen())) c->invalidate();
-        }, 0, _life);
+        ads->addEventListener(
+            GADSenseEvents::BANNER_SIZE_CHANGED,
+            [this](rt::Event& e) {
+                auto size = rt::eventData<std::shared_ptr<MyAdSize>>(e);
+                takeBannerSize(size ? *size : nullptr);
+                invalidate(rt::Invalidation::LAYOUT);
+                validate();
+                if (auto c = std::dynamic_pointer_cast<rt::Control>(activeScreen())) c->invalidate();
+            },
+            0, _life);
     }
 }
 

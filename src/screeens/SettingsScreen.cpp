@@ -27,7 +27,7 @@ SettingsScreen::SettingsScreen() {
 }
 
 std::shared_ptr<MyPickerList> SettingsScreen::makePicker(double w, const std::vector<std::string>& items,
-                                                        const std::string& selected) {
+                                                         const std::string& selected) {
     auto sizes = MainFacade::instance().sizes;
     double comboH = sizes ? sizes->comboH() : 23;
     double B = std::min(getDPIScale(), 2.0);
@@ -101,8 +101,8 @@ void SettingsScreen::build() {
 
     double w = std::min(minLength * 0.8, getNewSize(280));
     static const std::vector<std::string> none;
-    _letters = makePicker(w, settings ? settings->notationList1 : none,
-                          settings ? settings->guitarNotationLetters() : "");
+    _letters =
+        makePicker(w, settings ? settings->notationList1 : none, settings ? settings->guitarNotationLetters() : "");
     _letters->addEventListener(rt::ControlEvent::CHANGE, [this](rt::Event&) {
         auto s = MainFacade::instance().settings;
         if (auto* v = std::any_cast<std::string>(&_letters->selectedItem()); s && v) s->setGuitarNotationLetters(*v);

@@ -12,8 +12,10 @@ PausingScreen::PausingScreen() {
         auto stage = MainFacade::instance().nativeStage();
         if (!stage) return;
         _listening = true;
-        stage->addEventListener(rt::NativeStage::DEACTIVATE, [this](rt::Event&) { onDeactivate(); }, PRIORITY, _life);
-        stage->addEventListener(rt::NativeStage::ACTIVATE, [this](rt::Event&) { onActivate(); }, PRIORITY, _life);
+        stage->addEventListener(
+            rt::NativeStage::DEACTIVATE, [this](rt::Event&) { onDeactivate(); }, PRIORITY, _life);
+        stage->addEventListener(
+            rt::NativeStage::ACTIVATE, [this](rt::Event&) { onActivate(); }, PRIORITY, _life);
     });
 }
 

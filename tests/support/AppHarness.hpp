@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "FlatButton.hpp"
 #include "core/MainFacade.hpp"
 #include "main/AppOptions.hpp"
 #include "main/Main.hpp"
@@ -27,7 +28,6 @@
 #include "runtime/display/TouchEvent.hpp"
 #include "screeens/IconsScreen.hpp"
 #include "screeens/MainScreen.hpp"
-#include "FlatButton.hpp"
 
 class AppHarness {
 public:

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/mvc/ObjectNativeEvent.hpp"
 #include "google/GADSenseEvents.hpp"
 #include "google/GadsenseMessages.hpp"
 #include "google/IAppOpenController.hpp"
 #include "google/IGADSense.hpp"
-#include "core/mvc/ObjectNativeEvent.hpp"
 
 class ScriptedAds : public IGADSense {
 public:

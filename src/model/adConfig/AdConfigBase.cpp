@@ -19,6 +19,7 @@ bool truthy(const rt::Value& v) {
 
 bool AdConfigBase::isPersonalized() const {
     auto& store = SyncModel::inst();
-    if (!store.hasField("personalized")) return true;
+    // Only an explicit yes stored by the consent flow allows personalised ads.
+    if (!store.hasField("personalized")) return false;
     return truthy(store.getField("personalized"));
 }

@@ -20,6 +20,7 @@ public:
 
     inline static bool USE_TEST_ADS = false;
 
-    // True unless the consent flow stored "personalized"; then that value as a Boolean.
+    // The "personalized" value that the consent flow stored, as a Boolean; false while it
+    // stored none, so that no failure of the flow counts as consent.
     bool isPersonalized() const;
 };

@@ -208,7 +208,7 @@ TEST_F(SettingsVOTest, AdConfigurationPerPlatformAndConsent) {
     EXPECT_EQ(androidIs.appOpenID, android.appOpenID);
     EXPECT_EQ(*androidIs.fullID, std::vector<std::string>{""});
 
-    EXPECT_TRUE(android.isPersonalized());
+    EXPECT_FALSE(android.isPersonalized());  // nothing stored is no consent
     SyncModel::inst().setField("personalized", false);
     EXPECT_FALSE(android.isPersonalized());
     SyncModel::inst().setField("personalized", true);

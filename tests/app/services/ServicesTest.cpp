@@ -9,9 +9,9 @@
 #include "google/GadsenseMessages.hpp"
 #include "google/IntController.hpp"
 #include "google/share/ShareCntrlMock.hpp"
-#include "runtime/display/Screen.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Quad.hpp"
+#include "runtime/display/Screen.hpp"
 #include "screeens/chords/ShareButton.hpp"
 #include "support/ScriptedAds.hpp"
 
@@ -97,7 +97,7 @@ TEST_F(IntControllerTest, BacksOffAsRequestsAreAccepted) {
     ads->requests.clear();
     after(100000);
     EXPECT_TRUE(ads->requests.empty());  // 120 s apart from now on
-    idle(18000);  // 119 s after the third
+    idle(18000);                         // 119 s after the third
     EXPECT_FALSE(pacing.cacheInt());
     EXPECT_EQ(pacing.cacheDelay(), 120000);
     idle(1000);
@@ -108,8 +108,8 @@ TEST_F(IntControllerTest, UnitFollowsTheScreenAndSettingsRequestsNothing) {
     struct Case {
         std::string screen;
         std::vector<int> expected;
-    } cases[] = {{"", {1}}, {"IconsScreen", {0}}, {"Tuner", {1}}, {"Chords", {1}}, {"Metronome", {1}},
-                 {"Settings", {}}};
+    } cases[] = {{"", {1}},       {"IconsScreen", {0}}, {"Tuner", {1}},
+                 {"Chords", {1}}, {"Metronome", {1}},   {"Settings", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         IntController fresh;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "MainEvents.hpp"
+#include "controllers/MyUpdater.hpp"
 #include "google/GADSenseEvents.hpp"
 #include "google/IConsentWindow.hpp"
 #include "main/FacadeInit.hpp"
@@ -13,9 +15,6 @@
 #include "runtime/display/Quad.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "screeens/EmptyScreen.hpp"
-#include "view/Sizes.hpp"
-#include "MainEvents.hpp"
-#include "controllers/MyUpdater.hpp"
 #include "screeens/MyTabNavigator.hpp"
 #include "screeens/SettingsScreen.hpp"
 #include "screeens/chords/ShareButton.hpp"
@@ -23,7 +22,7 @@
 #include "support/ScriptedApp.hpp"
 #include "view/MyPickerList.hpp"
 #include "view/PausingScreen.hpp"
-
+#include "view/Sizes.hpp"
 
 TEST(HomeScreen, FourButtonsOpenTheirScreensAndBackLeadsHome) {
     AppHarness app;
@@ -211,7 +210,7 @@ TEST(RootView, WithoutAnInterstitialTheChangeAsksThePacingAndGoesOn) {
     auto& app = *s.h;
     app.bootToHome();
     EXPECT_EQ(s.ads->requests, std::vector<int>{0});  // home's first display, unit 0
-    s.ads->loaded = true;  // keeps the poll from requesting meanwhile
+    s.ads->loaded = true;                             // keeps the poll from requesting meanwhile
     app.run(125000);
     s.ads->loaded = false;
     s.ads->requests.clear();
@@ -294,7 +293,8 @@ TEST(RootView, InterfaceStartsOnlyOnceLoadingIsComplete) {
     EXPECT_TRUE(app.root().visible());
     EXPECT_EQ(app.activeScreenId(), "IconsScreen");
     int ticks = 0, key = 0;  // the frame scheduler runs from now on
-    MyUpdater::inst().addHandler(&key, [&] { ++ticks; }, 0);
+    MyUpdater::inst().addHandler(
+        &key, [&] { ++ticks; }, 0);
     app.run(100);
     EXPECT_GT(ticks, 0);
     MyUpdater::inst().removeHandler(&key);

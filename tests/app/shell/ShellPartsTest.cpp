@@ -8,21 +8,26 @@
 #include <set>
 
 #include "core/MainFacade.hpp"
+#include "google/AppOpenController.hpp"
+#include "google/ConsentWindow.hpp"
+#include "google/GADSenseAdMob.hpp"
 #include "google/IAppOpenController.hpp"
 #include "google/IGADSense.hpp"
+#include "google/share/ShareController.hpp"
 #include "main/ActivityController.hpp"
+#include "main/AppOptions.hpp"
 #include "main/FacadeInit.hpp"
 #include "main/LoadingScreen.hpp"
 #include "main/MotivationTips.hpp"
-#include "runtime/display/Quad.hpp"
-#include "model/SettingsVO.hpp"
-#include "main/AppOptions.hpp"
 #include "main/PrivacyScreen.hpp"
 #include "model/AppTexts.hpp"
+#include "model/SettingsVO.hpp"
 #include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Quad.hpp"
 #include "runtime/display/Screen.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
+#include "runtime/mic/Microphone.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "runtime/storage/Folders.hpp"
 #include "support/AppHarness.hpp"
@@ -124,7 +129,8 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
         std::string error;
     } cases[] = {
         {{"--headless", "--run-ms", "9000", "--shot", "5000:a.png", "--tap", "6000:360,900", "--key", "7000:back"},
-         true, ""},
+         true,
+         ""},
         {{"--stage", "1080x1920", "--dpi", "440", "--platform", "android", "--record", "out.wav"}, true, ""},
         {{"--run-ms"}, false, "missing value for --run-ms"},
         {{"--run-ms", "soon"}, false, "--run-ms needs a number of milliseconds"},
@@ -183,8 +189,8 @@ TEST(CommandLine, HeadlessRunsAreDeterministic) {
         std::string store = (dir / ("store-" + tag)).string();
         std::string cmd = std::string(TUNER_BINARY) + " --headless --no-mic --run-ms 7000 --storage-dir " + store +
                           " --app-dir " + TUNER_SOURCE_DIR + " --shot 3000:" + (dir / (tag + "-a.png")).string() +
-                          " --tap 6000:359,943 --shot 6900:" + (dir / (tag + "-b.png")).string() +
-                          " --record " + (dir / (tag + ".wav")).string() + " 2>/dev/null";
+                          " --tap 6000:359,943 --shot 6900:" + (dir / (tag + "-b.png")).string() + " --record " +
+                          (dir / (tag + ".wav")).string() + " 2>/dev/null";
         return std::system(cmd.c_str());
     };
     ASSERT_EQ(runOnce("one"), 0);
@@ -247,10 +253,16 @@ TEST(FacadeInitTest, OnlyPhonesGetTheRealServicesAndEveryoneGetsThePacing) {
         ASSERT_TRUE(f.settings && f.sizes && f.intController() && f.consentWindow && f.shareCntrl());
         EXPECT_TRUE(f.settings->guitarTuning());
         EXPECT_TRUE(f.settings->chordsDb);
-        // No real services exist in this build yet: every platform runs the do-nothing ones.
+        // Phones run the real services (over the stand-ins of their native services); every
+        // other platform the do-nothing ones. The ads start only after the consent step.
+        const bool phone = std::string(platform) == "android" || std::string(platform) == "ios";
+        EXPECT_EQ(FacadeInit::usesRealServices(), phone);
+        EXPECT_EQ(dynamic_cast<GADSenseAdMob*>(f.gAdsense().get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<AppOpenController*>(f.appOpen().get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<ConsentWindow*>(f.consentWindow.get()) != nullptr, phone);
+        EXPECT_EQ(dynamic_cast<ShareController*>(f.shareCntrl().get()) != nullptr, phone);
         EXPECT_FALSE(f.gAdsense()->initialized());
-        EXPECT_FALSE(f.appOpen()->isActive());
-        EXPECT_EQ(FacadeInit::usesRealServices(), std::string(platform) == "android" || std::string(platform) == "ios");
+        EXPECT_EQ(f.appOpen()->isActive(), phone);
     }
 }
 
@@ -292,8 +304,8 @@ TEST(LoadingScreenTest, SecondPhaseRestartsFromWhereTheBarIsAndCompletesOnce) {
     rt::Loop::main().runFor(5000);
     EXPECT_EQ(f.completes, 1);
     // The coloured copy shows as far as the bar goes.
-    EXPECT_NEAR(f.screen->barMask()->width(), f.screen->textGroup()->getChildAt(1)->width() /
-                                                  f.screen->textGroup()->getChildAt(1)->scaleX(), 0.5);
+    EXPECT_NEAR(f.screen->barMask()->width(),
+                f.screen->textGroup()->getChildAt(1)->width() / f.screen->textGroup()->getChildAt(1)->scaleX(), 0.5);
 }
 
 TEST(LoadingScreenTest, WithoutTheSecondPhaseTheBarStaysHalfFull) {
@@ -314,4 +326,19 @@ TEST(LoadingScreenTest, ResizeRecentresTheTextAndTheTips) {
     f.screen->destroy();
     EXPECT_FALSE(f.screen->parent());
     EXPECT_TRUE(f.screen->tips()->disposed());
+}
+
+TEST(CommandLine, HeadlessRunHearsASilentMicrophoneUnlessToldOtherwise) {
+    AppOptions o;
+    o.headless = true;
+    o.storageDir = (std::filesystem::path(TUNER_TEST_OUTPUT_DIR) / "app-storage" / "silent-mic").string();
+    o.appDir = TUNER_SOURCE_DIR;
+    {
+        TunerApp app(o);
+        auto mic = rt::Microphone::getMicrophone();
+        ASSERT_TRUE(mic) << rt::Microphone::lastError();
+    }
+    o.noMic = true;
+    TunerApp none(o);
+    EXPECT_FALSE(rt::Microphone::getMicrophone());
 }

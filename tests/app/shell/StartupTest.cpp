@@ -15,7 +15,6 @@
 #include "support/AppHarness.hpp"
 #include "support/ScriptedApp.hpp"
 
-
 TEST(Startup, LoadingBarRunsItsTwoPhasesAndThenGivesWayToTheNotice) {
     AppHarness app;
     app.runUntil(60);
@@ -81,6 +80,10 @@ TEST(Startup, LoadingCompleteOnlyOnceAfterAgreementAndTheBannerOneSecondLater) {
     EXPECT_FALSE(app.facade().settings->userData.isAgreed());
     app.shoot("startup_notice");
     auto notice = app.main().privacyScreen();
+    app.tap(*notice->linkButton());  // the full policy, as often as the user likes
+    app.tap(*notice->linkButton());
+    EXPECT_EQ(rt::Platform::openedURLs(), std::vector<std::string>(2, app.facade().settings->appPrivacy));
+    EXPECT_EQ(completes, 0);
     app.tap(*notice->continueButton());
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(notice->parent());

@@ -1,11 +1,13 @@
 // The navigator's transition hook and notices, screens made per showing, the tab
 // navigator's layout, the drawer container, pop-ups and the image loader.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
 #include <jpeglib.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,22 @@ TEST_F(ControlsTest, ImageLoaderDecodesJpegAndPngOffTheFrameAndReportsBadFiles) 
     { std::ofstream((dir / "broken.jpg").string()) << "\xFF\xD8\xFF not really a jpeg"; }
     { std::ofstream((dir / "text.png").string()) << "hello"; }
     writePngHeader((dir / "huge.png").string(), 30000, 30000);  // 3.6 GB if believed
+    writePngHeader((dir / "square.png").string(), 5000, 5000);   // within a side, 100 MB of pixels
+    {
+        // A small JPEG whose frame header claims 10000 x 15107: found by fuzzing, the
+        // decoder believed it and spent seconds and 600 MB on a 113-byte file.
+        std::string path = writeJpeg((dir / "claims.jpg").string(), 64, 32);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+        for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
+            if (std::uint8_t(bytes[i]) == 0xFF && std::uint8_t(bytes[i + 1]) == 0xC0) {
+                const char size[4] = {0x3B, 0x03, 0x27, 0x10};  // height 15107, width 10000
+                std::copy(size, size + 4, bytes.begin() + std::ptrdiff_t(i) + 5);
+                break;
+            }
+        f.seekp(0);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    }
 
     struct Case {
         std::string file;
@@ -246,7 +264,9 @@ TEST_F(ControlsTest, ImageLoaderDecodesJpegAndPngOffTheFrameAndReportsBadFiles) 
     for (const Case& c : {Case{"bg.jpg", true, 64, 32, 0xFFC83C5A}, Case{"pic.png", true, 10, 20, 0xFF00FF00},
                           Case{"broken.jpg", false, 0, 0, 0}, Case{"text.png", false, 0, 0, 0},
                           Case{"missing.jpg", false, 0, 0, 0},
-                          Case{"huge.png", false, 0, 0, 0, "picture too large (30000 x 30000"}}) {
+                          Case{"huge.png", false, 0, 0, 0, "picture too large (30000 x 30000"},
+                          Case{"square.png", false, 0, 0, 0, "picture too large (5000 x 5000"},
+                          Case{"claims.jpg", false, 0, 0, 0, "picture too large (10000 x 15107"}}) {
         auto loader = add(std::make_shared<ImageLoader>());
         bool complete = false, failed = false;
         loader->addEventListener(ControlEvent::COMPLETE, [&](Event&) { complete = true; });

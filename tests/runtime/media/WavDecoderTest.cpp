@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "runtime/media/WavDecoder.hpp"
 #include "runtime/media/WavBytes.hpp"
@@ -85,6 +86,16 @@ TEST(WavDecoder, NonFiniteFloatSamplesBecomeSilence) {
     WavResult r = rt::decodeWav(makeWav({NAN, INFINITY, 0.5}, 1, 44100, 3, 32));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.audio.samples, (std::vector<float>{0, 0, 0.5f}));
+}
+
+// Found by fuzzing: a 64-bit sample of 1e300 is finite but overflows a float, and
+// resampling a near-maximum float overshoots into infinity.
+TEST(WavDecoder, FloatSamplesPastFullScaleAreClipped) {
+    WavResult r = rt::decodeWav(makeWav({1e300, -1e300, 1.5, -0.25}, 1, 44100, 3, 64));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.audio.samples, (std::vector<float>{1, -1, 1, -0.25f}));
+    for (float s : rt::toMono44100(rt::decodeWav(makeWav({3e38, 3e38, -3e38, 3e38}, 1, 16000, 3, 32)).audio))
+        EXPECT_TRUE(std::isfinite(s));
 }
 
 struct BadCase {
@@ -271,6 +282,15 @@ TEST(WavResample, StereoChannelsStayApartAndMonoMixAverages) {
     for (float v : rt::toMono44100(in)) EXPECT_NEAR(v, 0.0f, 1e-6);
     rt::WavAudio same = rt::resample(rt::WavAudio{44100, 1, {0.1f, 0.2f}}, 44100);
     EXPECT_EQ(same.samples, (std::vector<float>{0.1f, 0.2f}));
+}
+
+// Found by fuzzing: 240 frames at 48 kHz are 220.5 at 44.1 kHz, which the quotient of
+// doubles put a hair below the half and rounded down.
+TEST(WavResample, FrameCountRoundsHalvesUp) {
+    for (auto [frames, from, want] : {std::tuple{240, 48000, 221}, {3, 88200, 2}, {1, 88200, 1}, {441, 44000, 442}}) {
+        rt::WavAudio in{from, 1, std::vector<float>(static_cast<std::size_t>(frames), 0.25f)};
+        EXPECT_EQ(rt::resample(in, 44100).frameCount(), static_cast<std::size_t>(want)) << frames << " at " << from;
+    }
 }
 
 }  // namespace

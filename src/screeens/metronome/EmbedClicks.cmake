@@ -1,0 +1,15 @@
+# Writes a C++ source holding the metronome's click sounds (WAV files) as byte arrays,
+# so the app needs no file to click. Called with OUT and the WAV paths as CLICKS, "|" between.
+string(REPLACE "|" ";" CLICKS "${CLICKS}")
+set(text "// Generated at build time from resources/sounds. Do not edit.\n#include <cstddef>\n\nnamespace metronome_clicks {\n")
+set(i 1)
+foreach(wav ${CLICKS})
+  file(READ ${wav} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  file(SIZE ${wav} size)
+  string(APPEND text "extern const unsigned char click${i}[] = {${hex}0};\nextern const std::size_t click${i}Size = ${size};\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND text "}  // namespace metronome_clicks\n")
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
