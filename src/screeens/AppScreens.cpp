@@ -15,14 +15,15 @@
 #include "google/IAppOpenController.hpp"
 #include "google/IGADSense.hpp"
 #include "google/MyAdSize.hpp"
+#include "controllers/RateButController.hpp"
 #include "main/ActivityController.hpp"
 #include "screeens/tunerScreen/TunerServices.hpp"
 #include "screeens/tunerScreen/TunnerScreen.hpp"
 
 namespace {
 
-// What the tuner asks of the services: the app-open ad's arming, keep-awake and the
-// banner's height. The rating popup is wired where it is built.
+// What the tuner asks of the services: the app-open ad's arming, keep-awake, the
+// banner's height and the rating popup.
 std::shared_ptr<TunnerScreen> makeTuner() {
     auto& s = TunerServices::get();
     s.setAppOpenHandleActivation = [](bool on) {
@@ -32,6 +33,8 @@ std::shared_ptr<TunnerScreen> makeTuner() {
         if (auto& a = MainFacade::instance().appOpen()) a->listenActivation(on);
     };
     s.keepAwake = [] { ActivityController::inst().activate(); };
+    s.startRatePopup = [](rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::AnimBundle>& bundle,
+                          rt::DisplayObjectContainer& screen) { RateButController::inst().init(parent, bundle, screen); };
     s.bannerHeight = [] {
         auto& ads = MainFacade::instance().gAdsense();
         auto size = ads ? ads->getBannerSize() : nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/detection/Signals.hpp"
+#include "controllers/RateButController.hpp"
 #include "core/utils/MicController.hpp"
 #include "runtime/mic/Microphone.hpp"
 #include "screeens/tunerScreen/NoteSndView.hpp"
@@ -37,4 +38,14 @@ TEST(TunerApp, FromHomeATunerHearsAPluckAndTheBackKeyLeadsHomeWithTheMicrophoneO
     app.run(500);
     EXPECT_EQ(app.activeScreenId(), "IconsScreen");
     EXPECT_FALSE(MicController::inst().enabled());
+}
+
+TEST(TunerApp, TheRatingPopupComes150sAfterTheTunerFirstOpens) {
+    AppHarness app;
+    app.bootToHome();
+    app.open("Tuner");
+    app.run(RateButController::FIRST_SHOW_MS - 1000);
+    EXPECT_FALSE(RateButController::inst().isShowing());
+    app.run(1500);
+    EXPECT_TRUE(RateButController::inst().isShowing());
 }
