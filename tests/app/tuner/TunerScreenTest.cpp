@@ -1,12 +1,15 @@
 // The tuner screen in a bare navigator on the virtual clock: what it shows for plucked
 // strings of each instrument, its microphone life cycle and permission roads, the
 // reference tones, and the settings panel with what it stores.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "TunerFixture.hpp"
 #include "app/detection/Signals.hpp"
 #include "app/sound/TonePitch.hpp"
 #include "core/model/PeachEvent.hpp"
+#include "core/mvc/ObjectNativeEvent.hpp"
 #include "core/utils/NoteDict.hpp"
 #include "model/TuningVO.hpp"
 #include "runtime/audio/AudioOutput.hpp"
@@ -25,6 +28,7 @@
 #include "screeens/tunerScreen/TunerSettingsView.hpp"
 #include "screeens/tunerScreen/TunnerGuitView.hpp"
 #include "screeens/tunerScreen/VoulumeControl.hpp"
+#include "view/DraggableButton.hpp"
 #include "view/MLabel.hpp"
 #include "view/MyPickerList.hpp"
 #include "view/MyToggleButton.hpp"
@@ -615,4 +619,73 @@ TEST_F(TunerScreenTest, InLandscapeThePicturesLowerThirdLiesBelowTheView) {
     EXPECT_NEAR(pic.y() + 0.65 * pic.height(), view().actualHeight() + 4, 0.5);
     EXPECT_NEAR(pic.x() + pic.width() / 2, kH / 2.0, 0.5);
     shot("tuner-landscape");
+}
+
+TEST_F(TunerScreenTest, LevelMeterShowsTheLevelAgainstTheGateItsHandleSets) {
+    openTuner();
+    VoulumeControl& meter = *view().levelMeter();
+    EXPECT_DOUBLE_EQ(mic().minDB(), 20);
+    const double trackH = meter.track()->quadHeight();
+    for (auto [db, fill, green] : {std::tuple{27.0, 27 / 135.0, true}, std::tuple{20.0, 20 / 135.0, false},
+                                   std::tuple{-5.0, 0.0, false}, std::tuple{200.0, 1.0, true}}) {
+        AnalyzerLevel level;
+        level.DB = db;
+        ObjectNativeEvent e(MicController::ANALYZER_DATA, level);
+        mic().dispatchEvent(e);
+        run(300);
+        EXPECT_NEAR(meter.levelBar()->height(), fill * trackH, 0.5) << db;
+        EXPECT_EQ(meter.track()->color(), green ? VoulumeControl::GREEN : VoulumeControl::GREY) << db;
+    }
+    // Dragging the handle past either end of the track sets the gate to 0 or 135.
+    auto& handle = *meter.handle();
+    for (auto [toY, gate] : {std::pair{1e4, 0.0}, std::pair{-1e4, 135.0}}) {
+        rt::Rectangle b = handle.button()->getBounds(nullptr);
+        const double x = b.x + b.width / 2;
+        double y = b.y + b.height / 2;
+        display->injectTouch(1, rt::TouchPhase::Began, x, y);
+        // Small steps inside the track, as a finger moves.
+        const rt::Rectangle track = meter.track()->getBounds(nullptr);
+        for (int i = 0; i < 60; ++i) {
+            y = std::clamp(y + (toY > 0 ? 10 : -10), track.y + 1, track.bottom() - 1);
+            display->injectTouch(1, rt::TouchPhase::Moved, x, y);
+        }
+        display->injectTouch(1, rt::TouchPhase::Ended, x, y);
+        run(20);
+        EXPECT_NEAR(mic().minDB(), gate, 1.5) << toY;
+    }
+    // A reference tone drops the bar to 0.
+    tap(*picture().sndButtons().at(0));
+    run(300);
+    EXPECT_NEAR(meter.levelBar()->height(), 0, 0.5);
+    EXPECT_EQ(meter.track()->color(), VoulumeControl::GREY);
+}
+
+TEST_F(TunerScreenTest, NoteStripSlidesToNearNotesJumpsToFarOnesAndFadesWithDistance) {
+    openTuner();
+    NotesListView& strip = *view().notesListView();
+    auto& labels = strip.notesSprList();
+    const double mid = strip.origWidth() / 2, S = strip.heightOrig();
+    auto found = [](const char* n, double p) { return FoundNoteVO(NoteDict::instance().getNoteByName(n), p, 1); };
+    auto e2 = found("E2", 0);
+    strip.drawNote(&e2);  // from A4: a jump
+    EXPECT_DOUBLE_EQ(labels[28]->x(), mid);
+    auto f2 = found("F2", 0);
+    strip.drawNote(&f2);                               // one semitone: a slide
+    EXPECT_DOUBLE_EQ(labels[29]->x(), mid + 0.9 * S);  // still where the jump put it
+    run(1100);
+    EXPECT_NEAR(labels[29]->x(), mid, 1e-6);
+    auto a2 = found("A2", 0);
+    strip.drawNote(&a2);  // four semitones: a jump
+    EXPECT_DOUBLE_EQ(labels[33]->x(), mid);
+
+    auto a4 = found("A4", 0.5);
+    strip.drawNote(&a4);
+    EXPECT_DOUBLE_EQ(labels[57]->x(), mid - 0.5 * S);
+    EXPECT_DOUBLE_EQ(labels[57]->alpha(), 1);
+    EXPECT_DOUBLE_EQ(labels[57]->scaleX(), 1);
+    EXPECT_NEAR(labels[58]->x(), mid + 0.45 * S, 1e-9);
+    EXPECT_NEAR(labels[58]->scaleX(), 1 - 0.7 / 3, 1e-9);
+    auto out = found("C2", -1);
+    strip.drawNote(&out);  // out of range: stays
+    EXPECT_EQ(strip.lastPos(), 57);
 }
