@@ -437,7 +437,6 @@ TEST_F(TunerScreenTest, ChangingTheTuningWhileAToneSoundsEndsItProperly) {
     EXPECT_FALSE(view().isPlaying());
     EXPECT_FALSE(mic().lockSetted());
     EXPECT_EQ(picture().noteSnds().size(), 4u);
-    EXPECT_TRUE(rt::AudioOutput::instance().played().empty() || true);
 }
 
 TEST_F(TunerScreenTest, BadgeRingsArePicturesOfTheirOwnDiameter) {
