@@ -1,7 +1,9 @@
 // The block analyzer: for every microphone block a level object; on an onset above the
-// gate a coarse pitch estimate that becomes the reference; then, at block ends more than
+// gate a coarse pitch estimate that becomes the reference (unless the onset is a swell of
+// the note still ringing, whose reference then stays); then, at block ends more than
 // 8,192 samples apart and for a limited time after the onset, an AMDF refinement near
-// the reference, returned as a pitch result. Called synchronously on the main thread.
+// the reference on a low-passed window, returned as a pitch result. Called synchronously
+// on the main thread.
 #pragma once
 
 #include <any>
@@ -61,6 +63,9 @@ public:
 
 private:
     void closeEntry(std::int64_t k, std::int64_t n, double blockSum, double minDB);
+    // Whether the reference of the note still ringing stays against an onset's estimate
+    // newFreq; lastSample is the number of the newest sample.
+    bool keepsRingingNote(double newFreq, std::int64_t lastSample);
     AnalyzerLevel level(double minVolume) const;
     std::size_t ringPos(std::int64_t sampleN) const;
     // count samples of the ring from sample number fromSampleN on, wrapping at its end.
@@ -88,4 +93,5 @@ private:
     std::vector<float> bytesBlock;
     std::vector<double> blockVals;    // the current block, non-finite samples as 0
     std::vector<double> trackWindow;  // reused by every tracking step
+    std::vector<double> fitWindow;    // the newest samples, for the continuity test
 };

@@ -4,7 +4,10 @@
 //   bench_detection --list-strings
 //       prints "<instrument> <midi notes...>" for every distinct string of the shipped tunings
 //   bench_detection --manifest FILE --renders DIR --out RESULTS.md [--title TEXT] [--threads N]
-//       scores every pluck of every render listed in the manifest (see make_midi.py)
+//                   [--cpu-every N] [--skip-aubio] [--problems FILE]
+//       scores every pluck of every render listed in the manifest (see make_midi.py); the
+//       report lists the first plucks with a gross error, --problems FILE all of them;
+//       --skip-aubio measures the app alone
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -31,7 +34,6 @@ namespace {
 
 constexpr int kBlock = 2048;       // the microphone's default block
 constexpr double kGateDB = 20;     // the level meter's first gate
-constexpr double kScoreSec = 1.5;  // results are counted this long after an attack
 constexpr double kAubioSilenceDb = -45.3;  // the same gate: 20 ln(a / 0.002) = 20 dB at a = 0.00544
 
 const std::map<std::string, std::string> kInstrumentOf = {
@@ -55,6 +57,7 @@ struct Row {
     int note = 0;
     double bend = 0, duration = 0;
     std::vector<double> attacks;
+    std::vector<int> notes;  // the note of each attack
 };
 
 std::vector<Row> readManifest(const std::string& path) {
@@ -66,9 +69,12 @@ std::vector<Row> readManifest(const std::string& path) {
         std::stringstream ss(line);
         for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
         if (f.size() < 7) continue;
-        Row r{f[0], f[1], f[4], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}};
+        Row r{f[0], f[1], f[4], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}, {}};
         std::stringstream as(f[5]);
         for (std::string a; std::getline(as, a, ',');) r.attacks.push_back(std::stod(a));
+        std::stringstream ns(f.size() > 7 ? f[7] : "");
+        for (std::string n; std::getline(ns, n, ',');) r.notes.push_back(std::stoi(n));
+        r.notes.resize(r.attacks.size(), r.note);
         rows.push_back(r);
     }
     return rows;
@@ -106,22 +112,25 @@ double percentile(std::vector<double> v, double p) {
 
 struct Stats {
     int plucks = 0, results = 0, silentPlucks = 0, gross = 0, octave = 0;
-    std::vector<double> absErr, signedErr, latencyMs, absErrWeighted;
+    std::vector<double> absErr, signedErr, latencyMs, absErrWeighted, firstSigned;
 };
 
 std::vector<float> loadSignal(const Row& row, const std::string& dir, std::string& error);
+
+bool gSkipAubio = false;  // --skip-aubio: the app alone, for comparing its variants quickly
 
 FileOutcome processFile(const Row& row, const std::string& dir, std::mutex& appMutex) {
     FileOutcome out;
     const std::vector<float> signal = loadSignal(row, dir, out.error);
     if (!out.error.empty()) return out;
     out.seconds = signal.size() / 44100.0;
-    const double nominal = 440 * std::exp2((row.note - 69) / 12.0 + row.bend / 1200.0);
     const double release = row.duration - 0.5;
     for (std::size_t i = 0; i < row.attacks.size(); ++i) {
+        const double nominal = 440 * std::exp2((row.notes[i] - 69) / 12.0 + row.bend / 1200.0);
         const double a = row.attacks[i];
         const double next = i + 1 < row.attacks.size() ? row.attacks[i + 1] : release;
-        Pluck p{&row, a, std::min({a + kScoreSec, next, out.seconds}), {}};
+        // The whole ring counts, up to the next attack or the release.
+        Pluck p{&row, a, std::min(next, out.seconds), {}};
         p.truth = measureTruth(signal, a + 0.2, std::min(a + 1.7, next - 0.02), nominal);
         if (next - a >= 1.4) {
             const PluckTruth early = measureTruth(signal, a + 0.1, a + 0.6, nominal);
@@ -135,7 +144,8 @@ FileOutcome processFile(const Row& row, const std::string& dir, std::mutex& appM
         out.runs["app"] = runApp(signal, kBlock, kGateDB, false);
         if (row.instrument == "bass") out.runs["app, bass optimisation"] = runApp(signal, kBlock, kGateDB, true);
     }
-    for (const auto& m : aubioMethods()) out.runs["aubio " + m] = runAubio(m, signal, kBlock, kAubioSilenceDb);
+    if (!gSkipAubio)
+        for (const auto& m : aubioMethods()) out.runs["aubio " + m] = runAubio(m, signal, kBlock, kAubioSilenceDb);
     return out;
 }
 
@@ -172,8 +182,9 @@ std::map<std::string, std::map<std::string, CpuFigure>> cpuPass(const std::vecto
         time("app", [&] { return runApp(signal, kBlock, kGateDB, false); });
         if (rows[i].instrument == "bass")
             time("app, bass optimisation", [&] { return runApp(signal, kBlock, kGateDB, true); });
-        for (const auto& m : aubioMethods())
-            time("aubio " + m, [&] { return runAubio(m, signal, kBlock, kAubioSilenceDb); });
+        if (!gSkipAubio)
+            for (const auto& m : aubioMethods())
+                time("aubio " + m, [&] { return runAubio(m, signal, kBlock, kAubioSilenceDb); });
     }
     return figures;
 }
@@ -195,7 +206,7 @@ std::string cpuName() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifest, renders, outPath, title = "Detection benchmark";
+    std::string manifest, renders, outPath, problemsPath, title = "Detection benchmark";
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::size_t cpuEvery = 8;
     for (int i = 1; i < argc; ++i) {
@@ -208,6 +219,8 @@ int main(int argc, char** argv) {
         else if (a == "--title") title = next();
         else if (a == "--cpu-every") cpuEvery = static_cast<std::size_t>(std::max(1, std::stoi(next())));
         else if (a == "--threads") threads = static_cast<unsigned>(std::max(1, std::stoi(next())));
+        else if (a == "--skip-aubio") gSkipAubio = true;
+        else if (a == "--problems") problemsPath = next();
     }
     if (manifest.empty() || renders.empty() || outPath.empty()) {
         std::cerr << "usage: bench_detection --list-strings | --manifest FILE --renders DIR --out FILE\n";
@@ -231,10 +244,11 @@ int main(int argc, char** argv) {
 
     // instrument -> detector -> stats; the app's figures also per variant.
     std::map<std::string, std::map<std::string, Stats>> stats;
-    std::map<std::string, std::map<std::string, Stats>> byVariant;
+    // instrument -> variant -> detector
+    std::map<std::string, std::map<std::string, std::map<std::string, Stats>>> byVariant;
     std::map<std::string, std::vector<double>> drift, stretch;
     std::map<std::string, std::map<int, Stats>> byOctave;  // the app's, by the truth's octave
-    std::vector<std::string> problems, errors;
+    std::vector<std::string> problems, problemsTwo, errors;
     int noTruth = 0, fromSecondPartial = 0;
     for (std::size_t f = 0; f < rows.size(); ++f) {
         const FileOutcome& o = outcomes[f];
@@ -250,11 +264,14 @@ int main(int argc, char** argv) {
             if (p.truth.partial == 2) ++fromSecondPartial;
             if (!std::isnan(p.driftCents)) drift[rows[f].instrument].push_back(p.driftCents);
             stretch[rows[f].instrument].push_back(p.truth.stretchCents);
+            // Two strings at once are counted apart from the single notes.
+            const bool twoStrings = p.row->variant.rfind("second", 0) == 0;
             for (const auto& [name, run] : o.runs) {
                 const int octave = static_cast<int>(std::floor(std::log2(p.truth.freq / 16.3516)));
-                for (Stats* s : {&stats[rows[f].instrument][name],
-                                 name == "app" ? &byVariant[rows[f].instrument][p.row->variant] : nullptr,
-                                 name == "app" ? &byOctave[rows[f].instrument][octave] : nullptr}) {
+                const std::string key = twoStrings ? name + " (two strings)" : name;
+                for (Stats* s : {&stats[rows[f].instrument][key],
+                                 &byVariant[rows[f].instrument][p.row->variant][name],
+                                 name == "app" && !twoStrings ? &byOctave[rows[f].instrument][octave] : nullptr}) {
                     if (!s) continue;
                     ++s->plucks;
                     int n = 0, gross = 0;
@@ -262,14 +279,17 @@ int main(int argc, char** argv) {
                     for (const auto& r : run.results) {
                         if (r.timeSec < p.attack || r.timeSec >= p.end) continue;
                         const double c = r.freq > 0 ? cents(r.freq, p.truth.freq) : 1e9;
-                        if (n == 0) s->latencyMs.push_back((r.timeSec - p.attack) * 1000);
+                        if (n == 0) {
+                            s->latencyMs.push_back((r.timeSec - p.attack) * 1000);
+                            s->firstSigned.push_back(c);
+                        }
                         ++n;
                         s->absErr.push_back(std::abs(c));
                         s->signedErr.push_back(c);
                         if (r.freq > 0) s->absErrWeighted.push_back(std::abs(cents(r.freq, p.truth.weighted)));
                         if (std::abs(c) > 50) ++s->gross, ++gross;
                         if (isOctaveError(c)) ++s->octave;
-                        if (seen.size() < 120) {
+                        if (seen.size() < 400) {
                             seen += ' ';
                             seen += fmt("%+.0f", c);
                             seen += '@';
@@ -278,9 +298,11 @@ int main(int argc, char** argv) {
                     }
                     s->results += n;
                     if (n == 0) ++s->silentPlucks;
-                    if (name == "app" && s == &stats[rows[f].instrument][name] && (n == 0 || gross))
-                        problems.push_back("| " + p.row->wav + " | " + fmt("%.0f", p.attack * 1000) + " | " +
-                                           fmt("%.2f", p.truth.freq) + " | " + (n ? seen : " none") + " |");
+                    if (name == "app" && s == &stats[rows[f].instrument][key] && (n == 0 || gross))
+                        (twoStrings ? problemsTwo : problems)
+                            .push_back("| " + p.row->wav + " | " + fmt("%.0f", p.attack * 1000) + " | " +
+                                       fmt("%.2f", p.truth.freq) + " | " + std::to_string(gross) + " | " +
+                                       (n ? seen : " none") + " |");
                 }
             }
         }
@@ -300,7 +322,7 @@ int main(int argc, char** argv) {
     out << "Blocks of " << kBlock << " samples at 44,100 Hz, gate " << kGateDB
         << " dB (the level meter's first setting); aubio with a 4096-sample buffer, hop " << kBlock
         << ", silence " << kAubioSilenceDb << " dB (the same level). A result counts for a pluck when its block ends "
-        << "between the attack and " << kScoreSec << " s later (or the next attack). Errors are cents from the "
+        << "between the attack and the next attack or the release: the whole ring. Errors are cents from the "
         << "pluck's true pitch, measured from the render (partial 1 over 1.5 s; partial 2 / 2 where the fundamental "
         << "is more than 20 dB weaker: " << fromSecondPartial << " plucks). The partials' pitch is the "
         << "amplitude-weighted mean of f_k / k over partials 1 to 6: where a string is inharmonic it lies above the "
@@ -317,26 +339,43 @@ int main(int argc, char** argv) {
             << fmt("%+.1f", percentile(stretch[inst], 0.95)) << " cents.\n\n";
         out << "| detector | plucks | results/pluck | plucks without result | gross errors | octave errors | "
                "median abs error (cents) | p95 abs error (cents) | median abs error against the partials' pitch (cents) | "
+               "median signed error of the first result (cents) | "
                "median latency (ms) | worst latency (ms) | CPU (ms per s of audio) |\n"
-               "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
         for (const auto& [name, s] : dets) {
             out << "| " << name << " | " << s.plucks << " | " << fmt("%.2f", double(s.results) / std::max(1, s.plucks))
                 << " | " << s.silentPlucks << " | " << s.gross << " ("
                 << fmt("%.1f", 100.0 * s.gross / std::max(1, s.results)) << " %) | " << s.octave << " | "
                 << fmt("%.2f", percentile(s.absErr, 0.5)) << " | " << fmt("%.1f", percentile(s.absErr, 0.95)) << " | "
-                << fmt("%.2f", percentile(s.absErrWeighted, 0.5)) << " | " << fmt("%.0f", percentile(s.latencyMs, 0.5))
+                << fmt("%.2f", percentile(s.absErrWeighted, 0.5)) << " | " << fmt("%+.2f", percentile(s.firstSigned, 0.5))
+                << " | " << fmt("%.0f", percentile(s.latencyMs, 0.5))
                 << " | "
                 << fmt("%.0f", s.latencyMs.empty() ? NAN : *std::max_element(s.latencyMs.begin(), s.latencyMs.end()))
                 << " | " << cpuText(inst, name) << " |\n";
         }
-        out << "\nThe app by variant:\n\n| variant | plucks | results/pluck | plucks without result | gross errors | "
-               "median abs error (cents) | median signed error (cents) | median latency (ms) |\n|---|---|---|---|---|---|---|---|\n";
-        for (const auto& [variant, s] : byVariant[inst])
+        const auto grossText = [&](const Stats& s) {
+            return std::to_string(s.gross) + " (" + fmt("%.1f", 100.0 * s.gross / std::max(1, s.results)) + " %)";
+        };
+        out << "\nBy variant: the app's figures, then the gross errors of every detector on the same plucks "
+               "(second<i>: the pluck of another string i semitones away while the first rings, softer or louder "
+               "than the first; its figures count both plucks):\n\n| variant | plucks | results/pluck | plucks without "
+               "result | median abs error (cents) | median signed error (cents) | median latency (ms)";
+        for (const auto& [name, s] : dets) out << " | gross: " << name;
+        out << " |\n|---|---|---|---|---|---|---";
+        for (std::size_t i = 0; i < dets.size(); ++i) out << "|---";
+        out << "|\n";
+        for (const auto& [variant, perDet] : byVariant[inst]) {
+            const Stats& s = perDet.at("app");
             out << "| " << variant << " | " << s.plucks << " | "
                 << fmt("%.2f", double(s.results) / std::max(1, s.plucks)) << " | " << s.silentPlucks << " | "
-                << s.gross << " | " << fmt("%.2f", percentile(s.absErr, 0.5)) << " | "
-                << fmt("%+.2f", percentile(s.signedErr, 0.5)) << " | " << fmt("%.0f", percentile(s.latencyMs, 0.5))
-                << " |\n";
+                << fmt("%.2f", percentile(s.absErr, 0.5)) << " | " << fmt("%+.2f", percentile(s.signedErr, 0.5))
+                << " | " << fmt("%.0f", percentile(s.latencyMs, 0.5));
+            for (const auto& [name, unused] : dets) {
+                auto it = perDet.find(name);
+                out << " | " << (it == perDet.end() ? std::string("-") : grossText(it->second));
+            }
+            out << " |\n";
+        }
         out << "\nThe app by octave of the true pitch (C to B):\n\n| octave | plucks | plucks without result | "
                "gross errors | median abs error (cents) | median signed error (cents) | p95 abs error (cents) |\n"
                "|---|---|---|---|---|---|---|\n";
@@ -346,10 +385,26 @@ int main(int argc, char** argv) {
                 << " | " << fmt("%.1f", percentile(s.absErr, 0.95)) << " |\n";
         out << "\n";
     }
-    out << "## The app's plucks without a result or with a gross error\n\n";
-    if (problems.empty()) out << "None.\n";
-    else out << "| render | attack (ms) | truth (Hz) | results (cents off @ ms after the attack) |\n|---|---|---|---|\n";
-    for (const auto& p : problems) out << p << "\n";
+    const auto listProblems = [&](std::ostream& o, const std::vector<std::string>& list, std::size_t most) {
+        if (list.empty()) {
+            o << "None.\n";
+            return;
+        }
+        o << "| render | attack (ms) | truth (Hz) | gross results | results (cents off @ ms after the attack) |\n"
+             "|---|---|---|---|---|\n";
+        for (std::size_t i = 0; i < std::min(list.size(), most); ++i) o << list[i] << "\n";
+        if (list.size() > most) o << "\nand " << list.size() - most << " more.\n";
+    };
+    constexpr std::size_t kListed = 40;
+    out << "## The app's plucks without a result or with a gross error\n\nSingle notes:\n\n";
+    listProblems(out, problems, kListed);
+    out << "\nTwo strings (the first " << kListed << "):\n\n";
+    listProblems(out, problemsTwo, kListed);
+    if (!problemsPath.empty()) {
+        std::ofstream all(problemsPath);
+        listProblems(all, problems, problems.size());
+        listProblems(all, problemsTwo, problemsTwo.size());
+    }
     std::cout << "wrote " << outPath << " (" << rows.size() << " renders)\n";
     return errors.empty() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace rt {
 
@@ -50,7 +51,12 @@ void AudioOutput::ensureRunning() {
     if (running_) return;
     if (sink_ == Sink::None) {
         sink_ = wanted;
-        if (sink_ == Sink::Device && !openDevice()) sink_ = Sink::Paced;
+        if (sink_ == Sink::Device && !openDevice()) {
+            // Playing on into a sink that only keeps time: the app goes on, but whoever runs
+            // it should know why nothing sounds.
+            std::fprintf(stderr, "audio: no output device (%s); playing silently\n", deviceError_.c_str());
+            sink_ = Sink::Paced;
+        }
     }
     anchorUs_ = loop.nowUs();
     anchorFrames_ = mixer_.playedFrames();
@@ -107,7 +113,10 @@ void AudioOutput::reset() {
 }
 
 bool AudioOutput::openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        deviceError_ = SDL_GetError();
+        return false;
+    }
     auto d = std::make_unique<Device>();
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -119,6 +128,7 @@ bool AudioOutput::openDevice() {
     SDL_AudioSpec have{};
     d->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (d->id == 0) {
+        deviceError_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

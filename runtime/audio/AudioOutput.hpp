@@ -36,7 +36,8 @@ public:
     Mixer& mixer() { return mixer_; }
 
     // Which sink is in use: chosen at the first play (virtual on the virtual clock, the
-    // device on the real clock, a clock-paced sink when no device opens).
+    // device on the real clock, a clock-paced sink when no device opens, which says so in
+    // one line on stderr).
     Sink sink() const { return sink_; }
     // Frames the sink or device has consumed so far.
     std::int64_t playedFrames() const { return mixer_.playedFrames(); }
@@ -74,6 +75,7 @@ private:
     std::vector<float> block_;
     std::vector<float> record_;
     std::unique_ptr<Device> device_;
+    std::string deviceError_;  // why the device did not open
     AudioPlaybackMode mode_ = AudioPlaybackMode::Ambient;
 };
 

@@ -164,6 +164,7 @@ struct DisplayStats {
     std::uint64_t rasterisations = 0;  // vector content, filter and mask layers redrawn
     std::uint64_t uploads = 0;         // bitmaps copied to the GPU
     std::uint64_t quads = 0;           // quads submitted
+    std::uint64_t drawCalls = 0;       // batches handed to the renderer (one per texture run)
 };
 DisplayStats& displayStats();
 

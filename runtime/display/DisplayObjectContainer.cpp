@@ -122,7 +122,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
     for (int i = numChildren() - 1; i >= 0; --i) {
         auto c = children_[i];
         if (c->isMask()) continue;
-        if (auto hit = c->hitTest(c->transformationMatrix().inverted().transform(local))) return hit;
+        const Matrix m = c->transformationMatrix();
+        // A child scaled to nothing covers no point; its transform has no inverse to map one.
+        if (m.determinant() == 0) continue;
+        if (auto hit = c->hitTest(m.inverted().transform(local))) return hit;
     }
     return nullptr;
 }

@@ -85,6 +85,7 @@ void GpuPainter::flush() {
     if (batch_.empty()) return;
     if (batchTexture_) SDL_SetTextureScaleMode(batchTexture_, batchScale_);
     SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), nullptr, 0);
+    ++displayStats().drawCalls;
     batch_.clear();
 }
 

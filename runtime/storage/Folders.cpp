@@ -90,6 +90,26 @@ fs::path Folders::storageDir() {
     return dir;
 }
 
+std::string Folders::storageProblem() {
+    fs::path dir = storageDir();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+        return "cannot create " + dir.string() + ": " + ec.message();
+    }
+    fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(probe.c_str());  // left by an earlier run with our process id
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) return "cannot write in " + dir.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
 void Folders::setStorageDir(const fs::path& p) {
     std::lock_guard lock(foldersMutex);
     if (p.empty())

@@ -25,6 +25,9 @@ public:
     // Created on first use.
     static fs::path storageDir();
     static void setStorageDir(const fs::path& p);
+    // Empty when files can be written in the storage folder; else why not, in the system's
+    // words ("cannot create /x/y: Not a directory"). Tries by creating and removing a file.
+    static std::string storageProblem();
 };
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p);

@@ -26,7 +26,8 @@ bool timed(std::string_view s, double& ms, std::string_view& rest) {
 
 const char* AppOptions::usage() {
     return "usage: tuner [options]\n"
-           "  --headless           no window: offscreen rendering, the virtual clock, virtual speakers\n"
+           "  --headless           no window: offscreen rendering, the virtual clock, virtual speakers,\n"
+           "                       a silent microphone unless --mic-file gives one\n"
            "  --run-ms N           run N ms of app time and exit (as fast as the CPU allows when headless)\n"
            "  --shot MS:FILE       write a PNG of what the window shows at app time MS (repeatable)\n"
            "  --tap MS:X,Y         touch the stage point X,Y at MS, release 60 ms later (repeatable)\n"

@@ -1,5 +1,6 @@
 #include "main/SyncModel.hpp"
 
+#include <cstdio>
 #include <system_error>
 
 #include "core/mvc/ObjectEvent.hpp"
@@ -41,6 +42,10 @@ std::shared_ptr<rt::DictionaryData> SyncModel::dictionary() const {
 
 void SyncModel::initialize(const std::vector<std::string>& aliases) {
     for (const auto& a : aliases) rt::registerClassAlias(a);
+    // Start-up goes on without a usable folder, with the settings in memory only; whoever
+    // runs the app is told once, here, as the store opens.
+    if (std::string problem = rt::Folders::storageProblem(); !problem.empty())
+        std::fprintf(stderr, "storage: %s; settings are kept in memory for this run\n", problem.c_str());
     try {
         savesFile_ = rt::Folders::storageDir() / SAVE_PATH;
     } catch (...) {

@@ -71,6 +71,10 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     } else if (!options.micFile.empty()) {
         std::string err = rt::Microphone::useFile(options.micFile);
         if (!err.empty()) throw std::runtime_error(err);
+    } else if (options.headless) {
+        // A headless run hears a quiet room, not whatever the machine's microphone picks
+        // up: the same options give the same run.
+        rt::Microphone::useGenerator([](float* out, std::size_t n, std::int64_t) { std::fill(out, out + n, 0.0f); });
     }
 
     rt::AudioOutput::instance().keepPlayed = !options.record.empty();

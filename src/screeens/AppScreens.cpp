@@ -11,6 +11,39 @@
 #include "screeens/SettingsScreen.hpp"
 
 // -- tuner screen header --
+#include "core/MainFacade.hpp"
+#include "google/IAppOpenController.hpp"
+#include "google/IGADSense.hpp"
+#include "google/MyAdSize.hpp"
+#include "controllers/RateButController.hpp"
+#include "main/ActivityController.hpp"
+#include "screeens/tunerScreen/TunerServices.hpp"
+#include "screeens/tunerScreen/TunnerScreen.hpp"
+
+namespace {
+
+// What the tuner asks of the services: the app-open ad's arming, keep-awake, the
+// banner's height and the rating popup.
+std::shared_ptr<TunnerScreen> makeTuner() {
+    auto& s = TunerServices::get();
+    s.setAppOpenHandleActivation = [](bool on) {
+        if (auto& a = MainFacade::instance().appOpen()) a->setHandleActivation(on);
+    };
+    s.appOpenListenActivation = [](bool on) {
+        if (auto& a = MainFacade::instance().appOpen()) a->listenActivation(on);
+    };
+    s.keepAwake = [] { ActivityController::inst().activate(); };
+    s.startRatePopup = [](rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::AnimBundle>& bundle,
+                          rt::DisplayObjectContainer& screen) { RateButController::inst().init(parent, bundle, screen); };
+    s.bannerHeight = [] {
+        auto& ads = MainFacade::instance().gAdsense();
+        auto size = ads ? ads->getBannerSize() : nullptr;
+        return size ? size->height : 0.0;
+    };
+    return std::make_shared<TunnerScreen>();
+}
+
+}  // namespace
 
 // -- chord library screen header --
 #include "screeens/ChordsScreen.hpp"
@@ -26,7 +59,7 @@ std::vector<AppScreen> appScreens() {
 
     // -- tuner --
     table.push_back({"Tuner", "Tuner", "TunerIcon", "screeens.tunerScreen::TunnerScreen", false,
-                     [] { return std::make_shared<EmptyScreen>(); }, nullptr});
+                     [] { return makeTuner(); }, nullptr});
 
     // -- chord library --
     table.push_back({"Chords", "Chords", "chordsicon", "screeens::ChordsScreen", false,

@@ -33,6 +33,7 @@ void SoundGen::stop() {
 }
 
 void SoundGen::fill(rt::audio::SampleDataEvent& e) {
+    bool allPlayed = false;
     for (std::size_t f = 0; f < SAMPLES_PER_REQUEST; ++f) {
         float sum = 0;
         bool anyFinished = false;
@@ -51,7 +52,11 @@ void SoundGen::fill(rt::audio::SampleDataEvent& e) {
             if (item.currPos < n) sum += item.faded(item.currPos);
             ++item.currPos;
         }
-        if (anyFinished) std::erase_if(_items, [](const Item& i) { return i.disposing; });
+        if (anyFinished) {
+            std::erase_if(_items, [](const Item& i) { return i.disposing; });
+            if (_items.empty()) allPlayed = true;
+        }
         e.writeFrame(sum, sum);
     }
+    if (allPlayed && onAllPlayed) onAllPlayed();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
 
     // Fills one request; public so that it can be driven without an output.
     void fill(rt::audio::SampleDataEvent& e);
+
+    // Called once, inside the request, when the last queued item has played its passes.
+    std::function<void()> onAllPlayed;
 
 private:
     std::shared_ptr<rt::DynamicSound> _sound;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/utils/AnalysisRun.hpp"
+#include "core/utils/EstimatorRun.hpp"
 #include "core/utils/NoteDetector.hpp"
 #include "core/utils/NoteDict.hpp"
 #include "runtime/media/WavDecoder.hpp"
@@ -14,11 +15,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: analyze FILE.wav [--block N] [--gate DB] [--bass] [--ref HZ] [--json [--levels]]\n"
+    "usage: analyze FILE.wav [--block N] [--gate DB] [--bass] [--ref HZ] [--estimator NAME] [--json [--levels]]\n"
     "  --block N   samples per block, 1 to 1048576 (default 2048)\n"
     "  --gate DB   level gate in dB (default 20)\n"
     "  --bass      bass optimisation\n"
     "  --ref HZ    reference pitch of A4 in Hz, 1 to below 1000000 (default 440)\n"
+    "  --estimator NAME  live (the app's), peach2, cepstrum, corr or yin gives the pitch\n"
+    "              of each result block (default live)\n"
     "  --json      print a JSON array instead of tab-separated lines\n"
     "  --levels    with --json, also the level object of every block\n"
     "Lines: block end sample, seconds, Hz, note, cents, proximity.\n";
@@ -45,6 +48,7 @@ struct Options {
     double ref = 440;
     bool json = false;
     bool levels = false;
+    Estimator estimator = Estimator::Live;
 };
 
 // The reason the arguments are wrong, or nothing when they are fine.
@@ -74,6 +78,11 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
             // The range the settings record accepts for a stored reference pitch.
             if (!r || *r < 1 || *r >= 1e6) return "--ref needs a frequency in Hz from 1 to below 1000000";
             o.ref = *r;
+        } else if (a == "--estimator") {
+            const std::string* v = value();
+            const auto e = v ? estimatorByName(*v) : std::nullopt;
+            if (!e) return "--estimator needs one of live, peach2, cepstrum, corr, yin";
+            o.estimator = *e;
         } else if (a.starts_with("--")) {
             return "unknown option " + a;
         } else if (o.file.empty()) {
@@ -115,7 +124,7 @@ int runAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (!wav.warning.empty()) err << "analyze: warning: " << wav.warning << "\n";
     const std::vector<float> signal = rt::toMono44100(wav.audio);
-    const AnalysisRun run = AnalysisRun::analyze(signal, o.run);
+    const AnalysisRun run = analyzeWithEstimator(o.estimator, signal, o.run);
     const double refMultiplier = o.ref / 440;
     const double rate = SigAnalyzerWorker::SAMPLE_RATE;
 

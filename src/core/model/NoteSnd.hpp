@@ -2,6 +2,7 @@
 // 440-Hz reference and otherwise resampled and played through a SoundGen.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,11 @@ public:
 
     // `ref` is the reference pitch of A4 in Hz. Stops any earlier tone first.
     void play(double ref = 440);
-    // Silences the tone; harmless when nothing plays.
+    // Silences the tone; harmless when nothing plays. Never calls onEnded.
     void stop();
+    // Called when a tone comes to its own end, on either road (after the stack of the
+    // audio request that found it has unwound, so the callee may stop or drop the tone).
+    std::function<void()> onEnded;
 
     // "assets/notes/<flat name><octave>.mp3", the recording of `note`.
     static std::string pathFor(const Note& note);
@@ -43,4 +47,8 @@ private:
     std::shared_ptr<rt::SoundChannel> _channel;
     std::shared_ptr<BytesSound> _bytesSound;
     std::shared_ptr<SoundGen> _soundGen;
+    rt::ScopedListener _channelEnd;
+    bool _playing = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    void ended();
 };

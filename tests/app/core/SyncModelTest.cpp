@@ -93,6 +93,29 @@ TEST_F(SyncModelTest, SelfReferringFieldsAreFreedWhenReplacedOrDropped) {
     }
 }
 
+// A storage folder that cannot be written is reported once as the store opens; the app
+// goes on with the settings in memory.
+TEST_F(SyncModelTest, UnwritableStorageFolderIsReportedAndSettingsStayInMemory) {
+    std::ofstream(dir / "a-file") << "x";
+    const auto unusable = dir / "a-file" / "storage";  // a folder inside a file cannot be made
+    rt::Folders::setStorageDir(unusable);
+    dropSingletons();
+    testing::internal::CaptureStderr();
+    SyncModel::inst().initialize();
+    SyncModel::inst().setField("guitarNotation1", "A H C D E F G");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "storage: cannot create " + unusable.string() +
+                       ": Not a directory; settings are kept in memory for this run\n");
+    EXPECT_EQ(SyncModel::inst().getField("guitarNotation1").asString(), "A H C D E F G");
+
+    // A usable folder says nothing.
+    rt::Folders::setStorageDir(dir);
+    dropSingletons();
+    testing::internal::CaptureStderr();
+    SyncModel::inst().initialize();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SyncModelTest, UnusableCopiesAreIgnoredAndRewritten) {
     rt::Value plainObject = rt::Value::object();
     rt::Value notDict = rt::Value::object();

@@ -347,6 +347,40 @@ TEST_F(AnalyzerFixture, SampledLowBIsDetectedOnBothPaths) {
     }
 }
 
+// Sampled steel-string guitar (made by bench/detection/make_fixtures.sh). A ringing E2 swells
+// again 0.8 s after its attack: the envelope sees an onset there, and its coarse estimate
+// lands on the second partial, E3, once the fundamental has faded; the reading must stay E2.
+// A softer E3 plucked while E2 still rings must switch the reading. The sample's upper
+// partials run sharp in the first tenths of a second, and the first reading must not follow
+// them (it read 12 to 14 cents sharp).
+TEST_F(AnalyzerFixture, ARingingNoteOutlastsASwellAndANewPluckSwitchesIt) {
+    struct Case {
+        const char* file;
+        double changeSec;  // results from here on belong to the later note
+        const char* first;
+        const char* later;
+    };
+    const Case cases[] = {{"guitar-e2-swell.wav", 1.0, "E2", "E2"}, {"guitar-e2-then-e3.wav", 1.35, "E2", "E3"}};
+    for (const Case& c : cases) {
+        const auto wav = rt::readWavFile(std::string(TUNER_SOURCE_DIR) + "/tests/fixtures/" + c.file);
+        ASSERT_TRUE(wav.error.empty()) << c.file << ": " << wav.error;
+        const auto run = AnalysisRun::analyze(rt::toMono44100(wav.audio), {2048, 20, false});
+        ASSERT_FALSE(run.pitches.empty()) << c.file;
+        EXPECT_NEAR(1200 * std::log2(run.pitches[0].freq / 82.4069), 0, 5) << c.file << ": first reading";
+        int later = 0;
+        for (const auto& p : run.pitches) {
+            const double sec = p.endSample / 44100.0;
+            const auto n = NoteDetector::findNote(p.freq);
+            ASSERT_TRUE(n) << c.file << " at " << sec;
+            EXPECT_EQ(NoteDict::instance().getNoteNamePath(n->note()), sec < c.changeSec ? c.first : c.later)
+                << c.file << " at " << sec << " s: " << p.freq << " Hz";
+            later += sec >= c.changeSec;
+        }
+        // The hold of the first onset ends before changeSec: later results need the new onset.
+        EXPECT_GE(later, 3) << c.file;
+    }
+}
+
 // Every string of every tuning the instrument lists offer, at the reference pitch the
 // settings allow at either end, on both paths.
 TEST_F(AnalyzerFixture, EveryShippedStringIsDetected) {

@@ -27,6 +27,7 @@
 #include "runtime/display/Screen.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
+#include "runtime/mic/Microphone.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "runtime/storage/Folders.hpp"
 #include "support/AppHarness.hpp"
@@ -325,4 +326,19 @@ TEST(LoadingScreenTest, ResizeRecentresTheTextAndTheTips) {
     f.screen->destroy();
     EXPECT_FALSE(f.screen->parent());
     EXPECT_TRUE(f.screen->tips()->disposed());
+}
+
+TEST(CommandLine, HeadlessRunHearsASilentMicrophoneUnlessToldOtherwise) {
+    AppOptions o;
+    o.headless = true;
+    o.storageDir = (std::filesystem::path(TUNER_TEST_OUTPUT_DIR) / "app-storage" / "silent-mic").string();
+    o.appDir = TUNER_SOURCE_DIR;
+    {
+        TunerApp app(o);
+        auto mic = rt::Microphone::getMicrophone();
+        ASSERT_TRUE(mic) << rt::Microphone::lastError();
+    }
+    o.noMic = true;
+    TunerApp none(o);
+    EXPECT_FALSE(rt::Microphone::getMicrophone());
 }

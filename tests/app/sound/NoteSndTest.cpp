@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <complex>
 #include <filesystem>
 
 #include "AudioTestSupport.hpp"
+#include "TonePitch.hpp"
 #include "core/model/NoteSnd.hpp"
 #include "core/model/NoteSndMidi.hpp"
 #include "core/utils/NoteDict.hpp"
@@ -19,67 +21,6 @@ namespace {
 
 const Note& tableNote(unsigned index) { return NoteDict::instance().noteDict().at(index); }
 constexpr unsigned A2 = 33, E2 = 28;
-
-// Magnitude of the spectrum of `x` (already windowed) at `f` Hz.
-double magnitudeAt(const std::vector<double>& x, double f) {
-    const std::complex<double> step = std::polar(1.0, -2 * M_PI * f / 44100);
-    std::complex<double> rot = 1, sum = 0;
-    for (double v : x) {
-        sum += v * rot;
-        rot *= step;
-    }
-    return std::abs(sum);
-}
-
-// The maximum of the spectrum within `span` Hz of `guess`: a coarse scan, then a
-// golden-section search.
-std::pair<double, double> peakNear(const std::vector<double>& x, double guess, double span) {
-    double best = guess, bestMag = -1, step = span / 20;
-    for (double f = guess - span; f <= guess + span; f += step) {
-        double m = magnitudeAt(x, f);
-        if (m > bestMag) bestMag = m, best = f;
-    }
-    double lo = best - step, hi = best + step;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    while (hi - lo > 1e-4) {
-        double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-        if (magnitudeAt(x, a) < magnitudeAt(x, b))
-            lo = a;
-        else
-            hi = b;
-    }
-    double f = (lo + hi) / 2;
-    return {f, magnitudeAt(x, f)};
-}
-
-// The pitch of a plucked tone as the recordings script tunes it: over a long Hann window,
-// the magnitude-weighted mean of the first six partials' frequencies over their numbers,
-// leaving out partials below a tenth of the strongest.
-double tonePitch(const std::vector<float>& mono, double expected) {
-    std::vector<double> x(mono.size());
-    const double n = static_cast<double>(mono.size());
-    for (std::size_t i = 0; i < mono.size(); ++i) x[i] = mono[i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / (n - 1)));
-    std::vector<std::pair<double, double>> partials;
-    for (int h = 1; h <= 6; ++h) {
-        auto [f, m] = peakNear(x, h * expected, h * expected * (std::exp2(40 / 1200.0) - 1));
-        partials.push_back({f / h, m});
-    }
-    double strongest = 0;
-    for (auto& p : partials) strongest = std::max(strongest, p.second);
-    double sum = 0, weight = 0;
-    for (auto [f, m] : partials) {
-        if (m < 0.1 * strongest) continue;
-        sum += f * m;
-        weight += m;
-    }
-    return sum / weight;
-}
-
-std::vector<float> leftChannel(const std::vector<float>& stereo, std::size_t from, std::size_t to) {
-    std::vector<float> out;
-    for (std::size_t i = from; i < to && 2 * i < stereo.size(); ++i) out.push_back(stereo[2 * i]);
-    return out;
-}
 
 }  // namespace
 
@@ -206,4 +147,26 @@ TEST_F(VirtualAudioTest, A2AtReference432SoundsAt108Hz) {
     double cents = 1200 * std::log2(f / 108.0);
     EXPECT_LT(std::abs(cents), 1.0) << f << " Hz";
     tone.stop();
+}
+
+TEST_F(VirtualAudioTest, ATone_ThatRunsOutReportsItsEndOnBothRoads_AStoppedOneNever) {
+    // 3-s recordings: 100 plain passes take 300 s, 20 resampled ones about 60 s.
+    for (auto [ref, endsBy] : {std::pair{440.0, 301000.0}, std::pair{441.0, 61000.0}}) {
+        NoteSnd tone(tableNote(A2));
+        int ended = 0;
+        tone.onEnded = [&] { ++ended; };
+        Loop::main().runFor(1);
+        tone.play(ref);
+        Loop::main().runFor(endsBy - 2000);
+        EXPECT_EQ(ended, 0) << ref;
+        Loop::main().runFor(2000);
+        EXPECT_EQ(ended, 1) << ref;
+        EXPECT_FALSE(tone.channel());
+
+        tone.play(ref);
+        Loop::main().runFor(1000);
+        tone.stop();
+        Loop::main().runFor(endsBy);
+        EXPECT_EQ(ended, 1) << ref;
+    }
 }

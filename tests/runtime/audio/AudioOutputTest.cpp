@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -177,6 +179,31 @@ private:
     std::size_t left_;
 };
 }  // namespace
+
+// On the real clock without an output device the sound keeps time in silence, and says
+// so once on stderr rather than playing into nothing without a word.
+TEST_F(VirtualAudioTest, NoOutputDeviceIsReportedOnceAndPlaysSilently) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Loop::main().reset(Loop::Clock::Real);
+    std::vector<Request> log;
+    auto stream = rampStream(4000, log, 0);  // 100 frames: ends at once
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(stream->play());
+    Loop::main().runFor(30);
+    ASSERT_TRUE(stream->play());
+    Loop::main().runFor(30);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AudioOutput::instance().sink(), AudioOutput::Sink::Paced);
+    EXPECT_EQ(err.find("audio: no output device ("), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_GE(log.size(), 2u);
+    AudioOutput::instance().reset();
+    if (driver) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    Loop::main().reset(Loop::Clock::Virtual);
+}
 
 TEST(Mixer, ClearDropsWhatWasMixedAheadSoLaterChannelsDoNotLag) {
     // A device sink mixes ahead of what it has played. After a reset the sink counts on

@@ -37,6 +37,9 @@ TEST(Value, DeepEqualsComparesContentAndSurvivesCycles) {
     EXPECT_TRUE(a.deepEquals(b));
     b.set("extra", true);
     EXPECT_FALSE(a.deepEquals(b));
+    // The cycles are ours: break them so the objects are freed.
+    a.set("self", Value());
+    b.set("self", Value());
 }
 
 TEST(Value, DeepEqualsTreatsNaNNumbersAndDatesAsEqualToThemselves) {

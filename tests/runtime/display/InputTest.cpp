@@ -75,6 +75,23 @@ TEST(Touch, HitTestingHonoursOrderVisibilityTouchabilityAndMasks) {
     EXPECT_EQ(st.hitTestStage({70, 70}), nullptr);
 }
 
+TEST(Touch, AnObjectScaledToNothingCoversNoPoint) {
+    Stage st(100, 100);
+    auto under = st.add<Quad>(100, 100);
+    // A level bar at height 0 at its parent's origin, far from the touches.
+    auto box = st.add<Sprite>();
+    box->setPosition(80, 90);
+    auto flat = box->add<Quad>(10, 1);
+    for (auto [sx, sy] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{0.0, 0.0}}) {
+        flat->setScaleX(sx);
+        flat->setScaleY(sy);
+        EXPECT_EQ(st.hitTestStage({20, 20}), under) << sx << " " << sy;
+        EXPECT_EQ(st.hitTestStage({80, 90}), under) << sx << " " << sy;
+    }
+    flat->setScale(1);
+    EXPECT_EQ(st.hitTestStage({85, 90.5}), flat);
+}
+
 TEST(Touch, SecondFingerMakesTheFirstStationaryAndHoverLeavesTheOldTarget) {
     Stage st(200, 100);
     auto a = st.add<Quad>(50, 50);

@@ -142,3 +142,18 @@ TEST(Render, CachedLayersFollowMovesWithoutRedrawingAndRedrawWhenTheirPixelsChan
     EXPECT_PIXEL_NEAR(shot->getPixel32(47, 12), 0xFF00FF00);
     EXPECT_EQ(shot->getPixel32(58, 18), 0xFF000000u);
 }
+
+TEST(Render, DrawCallsCountOneBatchPerRunOfOneTexture) {
+    Display d({.stageWidth = 40, .stageHeight = 40});
+    d.stage().start();
+    auto a = Texture::fromBitmap(std::make_shared<Bitmap>(4, 4, 0xFFFF0000));
+    auto b = Texture::fromBitmap(std::make_shared<Bitmap>(4, 4, 0xFF00FF00));
+    // Three plain quads share a batch; then a, a, b, a: three more runs.
+    for (int i = 0; i < 3; ++i) d.stage().add<Quad>(4, 4, 0x0000FF)->setX(i * 5);
+    for (auto* t : {&a, &a, &b, &a}) d.stage().add<Image>(*t)->setY(10);
+    d.render();
+    auto before = displayStats();
+    d.render();
+    EXPECT_EQ(displayStats().quads - before.quads, 7u);
+    EXPECT_EQ(displayStats().drawCalls - before.drawCalls, 4u);
+}

@@ -55,6 +55,7 @@ TEST(Amf3Dump, ShowsEveryKindOfValue) {
         "self": {"$ref": 1}
     })");
     EXPECT_EQ(amf3dump::toJson(root).dump(2), expected.dump(2));
+    rt::releaseValueGraph(root);  // built here with its cycle; nothing else uses it
 }
 
 namespace {

@@ -262,6 +262,7 @@ TEST(Amf3, RoundTripsAGraphWithSharedContainersAndCycles) {
     EXPECT_TRUE(v.get("bookramrks").asDictionary()->weakKeys);
     // A second encode of the decoded graph gives the same bytes.
     EXPECT_EQ(rt::amf3Encode(v), bytes);
+    rt::releaseValueGraph(root);  // built here with its cycles; nothing else uses it
 }
 
 TEST(Amf3, UnregisteredAliasesDecodeAsAnonymousObjects) {
