@@ -11,30 +11,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchCommon.hpp"
 #include "Detectors.hpp"
 #include "Truth.hpp"
 #include "model/InstrumentBanjo4.hpp"
 #include "model/InstrumentBassGuitar4.hpp"
 #include "model/InstrumentGuitar6.hpp"
 #include "model/SettingsVO.hpp"
-#include "runtime/media/WavDecoder.hpp"
 
 namespace {
-
-constexpr int kBlock = 2048;       // the microphone's default block
-constexpr double kGateDB = 20;     // the level meter's first gate
-constexpr double kAubioSilenceDb = -45.3;  // the same gate: 20 ln(a / 0.002) = 20 dB at a = 0.00544
 
 const std::map<std::string, std::string> kInstrumentOf = {
     {InstrumentGuitar6::TYPE, "guitar"}, {InstrumentBassGuitar4::TYPE, "bass"}, {InstrumentBanjo4::TYPE, "banjo"}};
@@ -52,36 +46,8 @@ int listStrings() {
     return 0;
 }
 
-struct Row {
-    std::string wav, instrument, variant;
-    int note = 0;
-    double bend = 0, duration = 0;
-    std::vector<double> attacks;
-    std::vector<int> notes;  // the note of each attack
-};
-
-std::vector<Row> readManifest(const std::string& path) {
-    std::vector<Row> rows;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
-        if (f.size() < 7) continue;
-        Row r{f[0], f[1], f[4], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}, {}};
-        std::stringstream as(f[5]);
-        for (std::string a; std::getline(as, a, ',');) r.attacks.push_back(std::stod(a));
-        std::stringstream ns(f.size() > 7 ? f[7] : "");
-        for (std::string n; std::getline(ns, n, ',');) r.notes.push_back(std::stoi(n));
-        r.notes.resize(r.attacks.size(), r.note);
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 struct Pluck {
-    const Row* row;
+    const Render* row;
     double attack, end;  // scoring window
     PluckTruth truth;
     double driftCents = NAN;  // pitch over 0.9-1.4 s after the attack against 0.1-0.6 s
@@ -94,34 +60,16 @@ struct FileOutcome {
     std::string error;
 };
 
-double cents(double f, double truth) { return 1200 * std::log2(f / truth); }
-
-bool isOctaveError(double c) {
-    const double k = std::round(c / 1200);
-    return k != 0 && std::abs(c - 1200 * k) < 50;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    const double at = p * (v.size() - 1);
-    const auto lo = static_cast<std::size_t>(at);
-    const auto hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (at - lo) * (v[hi] - v[lo]);
-}
-
 struct Stats {
     int plucks = 0, results = 0, silentPlucks = 0, gross = 0, octave = 0;
     std::vector<double> absErr, signedErr, latencyMs, absErrWeighted, firstSigned;
 };
 
-std::vector<float> loadSignal(const Row& row, const std::string& dir, std::string& error);
-
 bool gSkipAubio = false;  // --skip-aubio: the app alone, for comparing its variants quickly
 
-FileOutcome processFile(const Row& row, const std::string& dir, std::mutex& appMutex) {
+FileOutcome processFile(const Render& row, const std::string& dir, std::mutex& appMutex) {
     FileOutcome out;
-    const std::vector<float> signal = loadSignal(row, dir, out.error);
+    const std::vector<float> signal = loadRender(row, dir, out.error);
     if (!out.error.empty()) return out;
     out.seconds = signal.size() / 44100.0;
     const double release = row.duration - 0.5;
@@ -149,28 +97,17 @@ FileOutcome processFile(const Row& row, const std::string& dir, std::mutex& appM
     return out;
 }
 
-std::vector<float> loadSignal(const Row& row, const std::string& dir, std::string& error) {
-    rt::WavResult wav = rt::readWavFile(dir + "/" + row.wav);
-    if (!wav) {
-        error = wav.error;
-        return {};
-    }
-    std::vector<float> signal = rt::toMono44100(wav.audio);
-    signal.resize(std::min(signal.size(), static_cast<std::size_t>(row.duration * 44100)));
-    return signal;
-}
-
 // CPU time is measured apart from the scoring, on one thread with nothing else running,
 // best of three runs per file, on every `every`-th render.
 struct CpuFigure {
     double cpuSec = 0, audioSec = 0;
 };
-std::map<std::string, std::map<std::string, CpuFigure>> cpuPass(const std::vector<Row>& rows, const std::string& dir,
-                                                                 std::size_t every) {
+std::map<std::string, std::map<std::string, CpuFigure>> cpuPass(const std::vector<Render>& rows, const std::string& dir,
+                                                                std::size_t every) {
     std::map<std::string, std::map<std::string, CpuFigure>> figures;
     for (std::size_t i = 0; i < rows.size(); i += every) {
         std::string error;
-        const std::vector<float> signal = loadSignal(rows[i], dir, error);
+        const std::vector<float> signal = loadRender(rows[i], dir, error);
         if (signal.empty()) continue;
         const auto time = [&](const std::string& name, auto&& run) {
             double best = 1e9;
@@ -187,20 +124,6 @@ std::map<std::string, std::map<std::string, CpuFigure>> cpuPass(const std::vecto
                 time("aubio " + m, [&] { return runAubio(m, signal, kBlock, kAubioSilenceDb); });
     }
     return figures;
-}
-
-std::string fmt(const char* f, double v) {
-    if (std::isnan(v)) return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
-std::string cpuName() {
-    std::ifstream in("/proc/cpuinfo");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown CPU";
 }
 
 }  // namespace
@@ -226,7 +149,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: bench_detection --list-strings | --manifest FILE --renders DIR --out FILE\n";
         return 2;
     }
-    const std::vector<Row> rows = readManifest(manifest);
+    const std::vector<Render> rows = readManifest(manifest);
     if (rows.empty()) {
         std::cerr << "no renders listed in " << manifest << "\n";
         return 1;

@@ -48,13 +48,5 @@ for font in "${fonts[@]}"; do
 done
 [ "${RENDER_ONLY:-0}" = 1 ] && { echo "rendered into $build/detection-renders"; exit 0; }
 
-{
-  echo "<!-- Made by bench/detection/run.sh$([ $quick = 1 ] && echo ' --quick') on $(date -u +%Y-%m-%d). -->"
-  for p in "${parts[@]}"; do cat "$p"; echo; done
-} > "$report.tmp"
-# Hand-written notes (the analysis of the figures) are kept below the marker line.
-if [ -f "$report" ] && grep -q '^<!-- notes -->' "$report"; then
-  sed -n '/^<!-- notes -->/,$p' "$report" >> "$report.tmp"
-fi
-mv "$report.tmp" "$report"
-echo "wrote $report"
+. "$here/report.sh"
+write_report "$report" "bench/detection/run.sh$([ $quick = 1 ] && echo ' --quick')" "${parts[@]}"

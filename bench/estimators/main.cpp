@@ -8,64 +8,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchCommon.hpp"
 #include "Detectors.hpp"
 #include "Truth.hpp"
 #include "core/utils/EstimatorRun.hpp"
-#include "runtime/media/WavDecoder.hpp"
 
 namespace {
-
-constexpr int kBlock = 2048;
-constexpr double kGateDB = 20;
-constexpr double kAubioSilenceDb = -45.3;
-
-// One line of the render manifest (see bench/detection/make_midi.py).
-struct Render {
-    std::string wav, sound, variant;
-    int note = 0;
-    double bend = 0, seconds = 0;
-    std::vector<double> attacks;
-    std::vector<int> attackNotes;  // the note of each attack (a second string can follow)
-};
-
-std::vector<Render> manifest(const std::string& path) {
-    std::vector<Render> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
-        if (f.size() < 7) continue;
-        Render r{f[0], f[1], f[4], std::stoi(f[2]), std::stod(f[3]), std::stod(f[6]), {}, {}};
-        std::istringstream times(f[5]);
-        for (std::string t; std::getline(times, t, ',');) r.attacks.push_back(std::stod(t));
-        if (f.size() > 7) {
-            std::istringstream notes(f[7]);
-            for (std::string n; std::getline(notes, n, ',');) r.attackNotes.push_back(std::stoi(n));
-        }
-        r.attackNotes.resize(r.attacks.size(), r.note);
-        out.push_back(std::move(r));
-    }
-    return out;
-}
-
-std::vector<float> load(const Render& r, const std::string& dir) {
-    const rt::WavResult wav = rt::readWavFile(dir + "/" + r.wav);
-    if (!wav) return {};
-    std::vector<float> s = rt::toMono44100(wav.audio);
-    s.resize(std::min(s.size(), static_cast<std::size_t>(r.seconds * 44100)));
-    return s;
-}
 
 const std::vector<std::string>& estimators() {
     static const std::vector<std::string> names{"peach2", "cepstrum", "corr", "yin"};
@@ -100,28 +56,13 @@ struct Score {
     double cpuSec = 0, audioSec = 0;
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    const double at = p * (v.size() - 1);
-    const auto lo = static_cast<std::size_t>(at);
-    return v[lo] + (at - lo) * (v[std::min(lo + 1, v.size() - 1)] - v[lo]);
-}
-
-std::string num(const char* f, double v) {
-    if (std::isnan(v)) return "-";
-    char b[48];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
-
 void scoreRender(const Render& r, std::span<const float> signal, const std::map<std::string, DetectorRun>& runs,
                  std::map<std::string, Score>& scores) {
     const double seconds = signal.size() / 44100.0;
     for (std::size_t i = 0; i < r.attacks.size(); ++i) {
-        const double nominal = 440 * std::exp2((r.attackNotes[i] - 69) / 12.0 + r.bend / 1200.0);
+        const double nominal = 440 * std::exp2((r.notes[i] - 69) / 12.0 + r.bend / 1200.0);
         const double a = r.attacks[i];
-        const double next = i + 1 < r.attacks.size() ? r.attacks[i + 1] : r.seconds - 0.5;
+        const double next = i + 1 < r.attacks.size() ? r.attacks[i + 1] : r.duration - 0.5;
         const PluckTruth truth = measureTruth(signal, a + 0.2, std::min(a + 1.7, next - 0.02), nominal);
         if (truth.freq <= 0) continue;
         // The whole ring counts, up to the next attack or the release; a second string
@@ -135,23 +76,15 @@ void scoreRender(const Render& r, std::span<const float> signal, const std::map<
             for (const auto& res : run.results) {
                 if (res.timeSec < a || res.timeSec >= end) continue;
                 ++n;
-                const double c = 1200 * std::log2(res.freq / truth.freq);
+                const double c = cents(res.freq, truth.freq);
                 s.absErr.push_back(std::abs(c));
                 if (std::abs(c) > 50) ++s.gross;
-                const double k = std::round(c / 1200);
-                if (k != 0 && std::abs(c - 1200 * k) < 50) ++s.octave;
+                if (isOctaveError(c)) ++s.octave;
             }
             s.results += n;
             if (n == 0) ++s.silent;
         }
     }
-}
-
-std::string cpuName() {
-    std::ifstream in("/proc/cpuinfo");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown CPU";
 }
 
 }  // namespace
@@ -174,7 +107,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: bench_estimators --manifest FILE --renders DIR --out FILE\n";
         return 2;
     }
-    const std::vector<Render> renders = manifest(manifestPath);
+    const std::vector<Render> renders = readManifest(manifestPath);
     if (renders.empty()) {
         std::cerr << "no renders listed in " << manifestPath << "\n";
         return 1;
@@ -189,7 +122,8 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
             for (std::size_t i; (i = nextRender++) < renders.size();) {
-                const std::vector<float> signal = load(renders[i], dir);
+                std::string error;
+                const std::vector<float> signal = loadRender(renders[i], dir, error);
                 if (signal.empty()) {
                     ++unreadable;
                     continue;
@@ -199,7 +133,7 @@ int main(int argc, char** argv) {
                 scoreRender(renders[i], signal, runs, local);
                 std::lock_guard lock(scoreMutex);
                 for (auto& [name, s] : local) {
-                    Score& into = scores[renders[i].sound][name];
+                    Score& into = scores[renders[i].instrument][name];
                     into.plucks += s.plucks, into.results += s.results, into.silent += s.silent;
                     into.gross += s.gross, into.octave += s.octave;
                     into.absErr.insert(into.absErr.end(), s.absErr.begin(), s.absErr.end());
@@ -210,14 +144,15 @@ int main(int argc, char** argv) {
 
     // CPU apart, on this thread alone, best of three, on every cpuEvery-th render.
     for (std::size_t i = 0; i < renders.size(); i += cpuEvery) {
-        const std::vector<float> signal = load(renders[i], dir);
+        std::string error;
+        const std::vector<float> signal = loadRender(renders[i], dir, error);
         if (signal.empty()) continue;
         std::map<std::string, double> best;
         for (int k = 0; k < 3; ++k)
             for (const auto& [name, run] : runAll(signal, appMutex))
                 best[name] = best.count(name) ? std::min(best[name], run.cpuSec) : run.cpuSec;
         for (const auto& [name, cpu] : best) {
-            Score& s = scores[renders[i].sound][name];
+            Score& s = scores[renders[i].instrument][name];
             s.cpuSec += cpu;
             s.audioSec += signal.size() / 44100.0;
         }
@@ -239,11 +174,11 @@ int main(int argc, char** argv) {
                "octave errors | median abs error (cents) | p95 abs error (cents) | CPU (ms per s of audio) |\n"
                "|---|---|---|---|---|---|---|---|---|\n";
         for (const auto& [name, s] : dets)
-            out << "| " << name << " | " << s.plucks << " | " << num("%.2f", double(s.results) / std::max(1, s.plucks))
-                << " | " << s.silent << " | " << s.gross << " (" << num("%.1f", 100.0 * s.gross / std::max(1, s.results))
-                << " %) | " << s.octave << " | " << num("%.2f", percentile(s.absErr, 0.5)) << " | "
-                << num("%.1f", percentile(s.absErr, 0.95)) << " | "
-                << (s.audioSec > 0 ? num("%.3f", 1000 * s.cpuSec / s.audioSec) : "-") << " |\n";
+            out << "| " << name << " | " << s.plucks << " | " << fmt("%.2f", double(s.results) / std::max(1, s.plucks))
+                << " | " << s.silent << " | " << s.gross << " (" << fmt("%.1f", 100.0 * s.gross / std::max(1, s.results))
+                << " %) | " << s.octave << " | " << fmt("%.2f", percentile(s.absErr, 0.5)) << " | "
+                << fmt("%.1f", percentile(s.absErr, 0.95)) << " | "
+                << (s.audioSec > 0 ? fmt("%.3f", 1000 * s.cpuSec / s.audioSec) : "-") << " |\n";
         out << "\n";
     }
     std::cout << "wrote " << outPath << "\n";

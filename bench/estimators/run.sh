@@ -27,12 +27,5 @@ for name in "${fonts[@]}"; do
     --title "Sound font $name" --threads "${JOBS:-4}"
   parts+=("$part")
 done
-{
-  echo "<!-- Made by bench/estimators/run.sh$([ $quick = 1 ] && echo ' --quick') on $(date -u +%Y-%m-%d). -->"
-  for p in "${parts[@]}"; do cat "$p"; echo; done
-} > "$report.tmp"
-if [ -f "$report" ] && grep -q '^<!-- notes -->' "$report"; then
-  sed -n '/^<!-- notes -->/,$p' "$report" >> "$report.tmp"
-fi
-mv "$report.tmp" "$report"
-echo "wrote $report"
+. "$repo/bench/detection/report.sh"
+write_report "$report" "bench/estimators/run.sh$([ $quick = 1 ] && echo ' --quick')" "${parts[@]}"

@@ -9,12 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchCommon.hpp"
 #include "Truth.hpp"
 #include "TunerScene.hpp"
 #include "core/model/PeachEvent.hpp"
@@ -29,29 +28,6 @@
 
 namespace {
 
-struct Row {
-    std::string wav, instrument;
-    int note = 0;
-    double duration = 0;
-    std::vector<double> attacks;
-};
-
-std::vector<Row> readManifest(const std::string& path) {
-    std::vector<Row> rows;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string x; std::getline(ss, x, '\t');) f.push_back(x);
-        if (f.size() < 7) continue;
-        Row r{f[0], f[1], std::stoi(f[2]), std::stod(f[6]), {}};
-        std::stringstream as(f[5]);
-        for (std::string a; std::getline(as, a, ',');) r.attacks.push_back(std::stod(a));
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 struct Outcome {
     std::vector<double> latencyMs;
     int plucks = 0, missed = 0;
@@ -60,7 +36,7 @@ struct Outcome {
 // Latencies of the plucks of one render, in ms; a missed pluck gives NaN.
 bool verbose = false;
 
-std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
+std::vector<double> measure(const Render& row, const std::filesystem::path& wav) {
     std::vector<double> out;
     auto decoded = rt::readWavFile(wav);
     if (!decoded.ok()) {
@@ -135,7 +111,8 @@ std::vector<double> measure(const Row& row, const std::filesystem::path& wav) {
     return out;
 }
 
-double percentile(std::vector<double> v, double p) {
+// The sample nearest to the p-quantile (no interpolation, unlike the detection reports).
+double nearestRank(std::vector<double> v, double p) {
     if (v.empty()) return NAN;
     std::sort(v.begin(), v.end());
     return v[std::size_t(std::clamp(p, 0.0, 1.0) * double(v.size() - 1) + 0.5)];
@@ -170,7 +147,7 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Outcome> byInstrument;
     int done = 0;
-    for (const Row& row : readManifest(manifest)) {
+    for (const Render& row : readManifest(manifest)) {
         if (row.instrument.rfind("guitar", 0) != 0 && row.instrument != "bass") continue;
         if (done++ >= limit) break;
         auto& o = byInstrument[row.instrument];
@@ -188,12 +165,13 @@ int main(int argc, char** argv) {
     Outcome all;
     for (auto& [name, o] : byInstrument) {
         std::printf("| %s | %d | %zu | %d | %.0f | %.0f | %.0f |\n", name.c_str(), o.plucks, o.latencyMs.size(),
-                    o.missed, percentile(o.latencyMs, 0.5), percentile(o.latencyMs, 0.95), percentile(o.latencyMs, 1));
+                    o.missed, nearestRank(o.latencyMs, 0.5), nearestRank(o.latencyMs, 0.95),
+                    nearestRank(o.latencyMs, 1));
         all.plucks += o.plucks;
         all.missed += o.missed;
         all.latencyMs.insert(all.latencyMs.end(), o.latencyMs.begin(), o.latencyMs.end());
     }
     std::printf("| all | %d | %zu | %d | %.0f | %.0f | %.0f |\n", all.plucks, all.latencyMs.size(), all.missed,
-                percentile(all.latencyMs, 0.5), percentile(all.latencyMs, 0.95), percentile(all.latencyMs, 1));
+                nearestRank(all.latencyMs, 0.5), nearestRank(all.latencyMs, 0.95), nearestRank(all.latencyMs, 1));
     return 0;
 }
