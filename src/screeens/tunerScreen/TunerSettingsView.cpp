@@ -9,6 +9,7 @@
 #include "core/MainFacade.hpp"
 #include "core/utils/MicController.hpp"
 #include "model/SettingsVO.hpp"
+#include "runtime/controls/Buttons.hpp"
 #include "runtime/controls/Layouts.hpp"
 #include "runtime/controls/Navigator.hpp"
 #include "runtime/controls/PopUps.hpp"
@@ -108,7 +109,35 @@ std::shared_ptr<MyPickerList> makePicker(double width, bool tunings) {
     return p;
 }
 
+// A row of radio buttons that keeps its group alive as long as the buttons.
+class RadioRow : public rt::LayoutGroup {
+public:
+    rt::ToggleGroup group;
+};
+
 }  // namespace
+
+std::shared_ptr<rt::LayoutGroup> TunerSettingsView::createSoundSourceRow() {
+    auto layout = std::make_shared<rt::HorizontalLayout>();
+    layout->gap = 10;
+    layout->horizontalAlign = "center";
+    layout->verticalAlign = "middle";
+    auto row = std::make_shared<RadioRow>();
+    row->setLayout(layout);
+    for (const char* name : {"Audio Samples", "Tone Generator"}) {
+        auto radio = std::make_shared<rt::Radio>(name);
+        row->group.addItem(radio);
+        row->addItem(radio);
+    }
+    const bool hasSettings = MainFacade::instance().settings != nullptr;
+    // Showing the stored choice stores nothing.
+    row->group.setSelectedIndex(hasSettings && settings().isGeneratedSound() ? 1 : 0);
+    row->group.addEventListener(rt::ControlEvent::CHANGE, [group = &row->group](rt::Event&) {
+        if (MainFacade::instance().settings && group->selectedIndex() >= 0)
+            settings().setIsGeneratedSound(group->selectedIndex() == 1);
+    });
+    return row;
+}
 
 double TunerSettingsView::popUpBottomMargin() {
     return TunerServices::get().callBannerHeight() + 1.5 * tabWidth();

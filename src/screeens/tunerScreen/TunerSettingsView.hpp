@@ -49,6 +49,10 @@ public:
     double panelHeight() const { return _h; }
     // The bottom margin of the pickers' pop-ups: the banner's height and 1.5 tabWidth.
     static double popUpBottomMargin();
+    // The sound-source choice, "Audio Samples" or "Tone Generator", as a centred row of
+    // radio buttons in one group; it shows isGeneratedSound of the settings and a choice
+    // stores it. The panel does not show it.
+    static std::shared_ptr<rt::LayoutGroup> createSoundSourceRow();
 
 private:
     void userClose();

@@ -9,16 +9,18 @@
 #include "core/utils/MicController.hpp"
 #include "runtime/display/Quad.hpp"
 #include "runtime/tween/Tween.hpp"
+#include "screeens/chords/SelectedButton.hpp"
 #include "screeens/tunerScreen/TunerArt.hpp"
 #include "view/DraggableButton.hpp"
 #include "view/Sizes.hpp"
 
-VoulumeControl::VoulumeControl(rt::DisplayObjectContainer& parent, double w, double h) : _w(w), _h(h) {
+VoulumeControl::VoulumeControl(rt::DisplayObjectContainer& parent, double w, double h)
+    : _w(w), _h(h), _paneSpr(std::make_shared<rt::Sprite>()), _noise(_paneSpr) {
     const auto& sizes = MainFacade::instance().sizes;
     const double tab = sizes ? sizes->tabWidth : 60;
     calibrateBut = std::make_shared<FlatButtonGpu>(2 * w, 0.4 * w, "Calibrate", 0x454D32, nullptr, 1, false, "center");
+    calibrateBut->addEventListener(SelectedButton::BUTTON_TRIGGERED, [this](rt::Event&) { _noise.show(); });
 
-    _paneSpr = std::make_shared<rt::Sprite>();
     _paneSpr->add<rt::Quad>(1, 1, 0x000000)->setAlpha(0.7);
     _paneSpr->setAlpha(0);
     _paneSpr->setTouchable(false);

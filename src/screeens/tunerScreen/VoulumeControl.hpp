@@ -1,11 +1,13 @@
 // The input-level meter: a vertical track showing the level of each sample block on a
 // scale of 0 to 135, with a handle that sets the level gate of the analysis. The track is
-// green while the level is above the gate.
+// green while the level is above the gate. It also holds a noise-capture road over a
+// pane in its parent, which no screen starts.
 #pragma once
 
 #include <memory>
 
 #include "runtime/display/DisplayObjectContainer.hpp"
+#include "screeens/tunerScreen/NoiseCapture.hpp"
 
 namespace rt {
 class Quad;
@@ -32,6 +34,12 @@ public:
     double minDB() const { return _minDB; }
     double realDB() const { return _realDB; }
 
+    // Records the room's noise for six seconds, then subtracts it (see NoiseCapture).
+    void startNoiseCapture() { _noise.capture(); }
+    const NoiseCapture& noiseCapture() const { return _noise; }
+
+    // Never shown; its "SelectedButtonBUTTON_TRIGGERED" would show the noise pane, but a
+    // button of this kind never sends it.
     std::shared_ptr<FlatButtonGpu> calibrateBut;
     const std::shared_ptr<rt::Quad>& track() const { return _scaleBG; }
     const std::shared_ptr<rt::Quad>& levelBar() const { return _scaleQuad; }
@@ -47,5 +55,6 @@ private:
     std::shared_ptr<rt::Quad> _scaleBG, _scaleQuad;
     std::shared_ptr<DraggableButton> _volumeController;
     std::shared_ptr<rt::Sprite> _paneSpr;
+    NoiseCapture _noise;
     rt::ScopedListener _levelListener;
 };
