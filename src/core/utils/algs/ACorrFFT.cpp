@@ -3,22 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/FFT2.hpp"
+#include "core/utils/algs/EstimatorFft.hpp"
 #include "core/utils/SAConstants.hpp"
 
 namespace {
 
 constexpr int kIgnoredTop = 400;
 constexpr int kLowestBin = 6;
-
-FFT2& fft() {
-    static FFT2 f = [] {
-        FFT2 t;
-        t.init(SAConstants::LOGN);
-        return t;
-    }();
-    return f;
-}
 
 }  // namespace
 
@@ -27,7 +18,7 @@ bool ACorrFFT::compute(std::span<const double> in_samples) {
         throw std::invalid_argument("wrong window size");
     std::vector<double> re(in_samples.begin(), in_samples.end());
     std::vector<double> im(N, 0.0);
-    fft().run(re, im);
+    estimatorFft().run(re, im);
 
     // Magnitudes decide, not real parts: a real part depends on the signal's phase.
     int maxI = 0;
@@ -45,7 +36,7 @@ bool ACorrFFT::compute(std::span<const double> in_samples) {
         re[k] = re[k] * re[k] + im[k] * im[k];
         im[k] = 0;
     }
-    fft().run(re, im, true);
+    estimatorFft().run(re, im, true);
     _output.assign(re.begin(), re.begin() + _W_N);
     return true;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/FFT2.hpp"
+#include "core/utils/algs/EstimatorFft.hpp"
 #include "core/utils/SAConstants.hpp"
 #include "core/utils/algs/PeachDetector.hpp"
 #include "core/utils/algs/YinPeach.hpp"
@@ -40,24 +40,16 @@ double binWidth(std::span<const double> frequencies) {
 struct Spectrum {
     std::vector<double> re, im;
 };
-FFT2& fft() {
-    static FFT2 f = [] {
-        FFT2 t;
-        t.init(SAConstants::LOGN);
-        return t;
-    }();
-    return f;
-}
 Spectrum transform(std::span<const double> input) {
     Spectrum s{std::vector<double>(kN, 0.0), std::vector<double>(kN, 0.0)};
     std::copy_n(input.begin(), std::min<std::size_t>(input.size(), kN), s.re.begin());
-    fft().run(s.re, s.im);
+    estimatorFft().run(s.re, s.im);
     return s;
 }
 // The real part of the inverse transform of a real spectrum.
 std::vector<double> inverseReal(std::vector<double> re) {
     Spectrum s{std::move(re), std::vector<double>(kN, 0.0)};
-    fft().run(s.re, s.im, true);
+    estimatorFft().run(s.re, s.im, true);
     return std::move(s.re);
 }
 
