@@ -17,12 +17,25 @@ public:
     static constexpr std::size_t SAMPLES_PER_REQUEST = 4000;
 
     struct Item {
+        // Frames the block writer writes per call.
+        static constexpr std::size_t BLOCK_FRAMES = 3072;
+
         std::shared_ptr<BytesSound> bSound;
         std::size_t currPos = 0;
         bool disposing = false;
         std::size_t fadeDistSMPL = 8000;
+        // Frames of its pass the block writer has written.
+        std::size_t blockPos = 0;
+
         // The sample at `i` with the pass's linear fade-out over its last fadeDistSMPL.
         float faded(std::size_t i) const;
+        // Writes the next BLOCK_FRAMES frames of one pass over the decoded list played at
+        // `rate` (above 1 raises the pitch), interpolating between neighbouring samples as
+        // it goes instead of reading a list resampled beforehand. The pass is as long as
+        // pitchShift2's list at that rate and fades out the same way; after its end the
+        // frames are silent and the item is finished. Rates that pitchShift2 refuses play
+        // nothing.
+        void writeBlock(rt::audio::SampleDataEvent& e, double rate);
     };
 
     SoundGen() = default;

@@ -152,6 +152,76 @@ TEST(SoundGen, TwoItemsCountTheirPassesTogether) {
     for (std::size_t i = 3000; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f);
 }
 
+// Calls an item's block writer `blocks` times: the left values in order.
+std::vector<float> writeBlocks(SoundGen::Item& item, double rate, int blocks) {
+    std::vector<float> block, out;
+    for (int b = 0; b < blocks; ++b) {
+        block.clear();
+        rt::audio::SampleDataEvent e(0, block);
+        item.writeBlock(e, rate);
+        EXPECT_EQ(e.framesWritten(), SoundGen::Item::BLOCK_FRAMES);
+        for (std::size_t i = 0; i < block.size(); i += 2) {
+            EXPECT_EQ(block[i], block[i + 1]);
+            out.push_back(block[i]);
+        }
+    }
+    return out;
+}
+
+TEST(SoundGenBlockWriter, InterpolatesAtTheRateAcrossBlocks) {
+    // On a ramp, linear interpolation is exact: frame j holds the ramp at j x rate, so a
+    // position lost or restarted at a block boundary shows.
+    for (double rate : {1.0, 2.0, 0.5, 441.0 / 440, 1 / 1.3}) {
+        SoundGen::Item item;
+        item.bSound = bytesOf(ramp(40000, 0));
+        auto out = writeBlocks(item, rate, 3);
+        for (std::size_t j = 0; j < out.size(); ++j)
+            ASSERT_NEAR(out[j], j * rate, 0.01) << "rate " << rate << ", frame " << j;
+        EXPECT_FALSE(item.disposing) << rate;
+    }
+}
+
+TEST(SoundGenBlockWriter, FadesTheEndOfItsPassThenWritesSilenceAndFinishes) {
+    SoundGen::Item item;
+    item.bSound = bytesOf(std::vector<float>(10000, 1.0f));
+    auto out = writeBlocks(item, 1.0, 3);  // 9,216 frames: not at the end yet
+    EXPECT_FALSE(item.disposing);
+    auto rest = writeBlocks(item, 1.0, 2);
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(item.disposing);
+    EXPECT_EQ(out[1999], 1.0f);
+    EXPECT_EQ(out[2000], 1.0f);  // 8,000 frames to go
+    EXPECT_FLOAT_EQ(out[2001], 7999.0f / 8000);
+    EXPECT_FLOAT_EQ(out[9999], 1.0f / 8000);
+    for (std::size_t j = 10000; j < out.size(); ++j) ASSERT_EQ(out[j], 0.0f) << j;
+
+    // At rate 2 the pass is half as long and fades over its own last 8,000 frames.
+    SoundGen::Item fast;
+    fast.bSound = bytesOf(std::vector<float>(20000, 1.0f));
+    out = writeBlocks(fast, 2.0, 4);
+    EXPECT_FLOAT_EQ(out[2001], 7999.0f / 8000);
+    EXPECT_FLOAT_EQ(out[9999], 1.0f / 8000);
+    EXPECT_EQ(out[10000], 0.0f);
+    EXPECT_TRUE(fast.disposing);
+}
+
+TEST(SoundGenBlockWriter, NothingToPlayIsOneSilentBlockAndFinished) {
+    struct Case {
+        std::vector<float> samples;
+        double rate;
+    };
+    for (const Case& c : {Case{{}, 1.0}, Case{{1, 2, 3}, 0.0}, Case{{1, 2, 3}, -1.0}, Case{{1, 2, 3}, NAN},
+                          Case{{1, 2, 3}, 1.0 / 32}}) {
+        SoundGen::Item item;
+        item.bSound = bytesOf(c.samples);
+        for (float v : writeBlocks(item, c.rate, 1)) ASSERT_EQ(v, 0.0f) << c.rate;
+        EXPECT_TRUE(item.disposing) << c.samples.size() << " samples at rate " << c.rate;
+    }
+    SoundGen::Item none;  // no sound at all
+    for (float v : writeBlocks(none, 1.0, 1)) ASSERT_EQ(v, 0.0f);
+    EXPECT_TRUE(none.disposing);
+}
+
 TEST(PitchShift, SpectralRoadMovesEachBinFromOneFifthHigher) {
     // Bin k takes bin int(1.2 k): a cosine on bin 100 comes back on bin 84 (int(100.8)),
     // at half its amplitude since only the positive-frequency half lands there.
