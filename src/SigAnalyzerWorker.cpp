@@ -6,11 +6,10 @@
 #include <numbers>
 
 #include "core/model/SignalEvent.hpp"
+#include "core/utils/AnalyzerMessages.hpp"
 #include "core/utils/SAConstants.hpp"
 #include "core/utils/algs/PeachDetector.hpp"
-#if TUNER_HAVE_STORAGE
-#include "runtime/storage/Amf3.hpp"
-#endif
+#include "runtime/worker/MessageChannel.hpp"
 
 namespace {
 constexpr int kEnvelopeEntries = 8;
@@ -148,18 +147,15 @@ void lowPassHalves(std::vector<double>& w, double cutoff) {
         for (int j = 0; j < 2; ++j) h[j][i] = second[j](first[j](h[j][i]));
 }
 
-// The analysis records travel to a background worker by serialisation, under their
-// qualified class names; registered once, when the first analyzer is made.
+// The analysis records travel between a background worker and the controller by
+// serialisation, under their qualified class names; registered once, when the first
+// analyzer is made (in a worker too, which may be the first).
 void registerRecords() {
-#if TUNER_HAVE_STORAGE
     static const bool registered = [] {
-        for (const char* alias : {"core.model::PeachRes", "core.model::PeachEvent", "core.model::PeachVO",
-                                  "core.model::SignalEvent", "core::CycleVector"})
-            rt::registerClassAlias(alias);
+        AnalyzerMessages::registerClassAliases();
         return true;
     }();
     (void)registered;
-#endif
 }
 }  // namespace
 
@@ -196,6 +192,14 @@ void SigAnalyzerWorker::copyFromRing(std::int64_t fromSampleN, std::vector<doubl
         done += run;
         pos = 0;
     }
+}
+
+void SigAnalyzerWorker::runWorker(rt::MessageChannel& input, rt::MessageChannel& output) {
+    // Made on the worker's thread: nothing of it is shared with the loop's thread.
+    SigAnalyzerWorker analyzer;
+    const SendHandler send = [&output](const std::any& out) { output.send(AnalyzerMessages::result(out)); };
+    for (rt::Value m = input.receive(true); !m.isUndefined(); m = input.receive(true))
+        AnalyzerMessages::runCommand(m, analyzer, send);
 }
 
 AnalyzerLevel SigAnalyzerWorker::level(double minVolume) const {

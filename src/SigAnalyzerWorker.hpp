@@ -19,6 +19,10 @@
 #include "core/utils/algs/Amdf.hpp"
 #include "core/utils/algs/ZeroCross.hpp"
 
+namespace rt {
+class MessageChannel;
+}
+
 // The level object sent for every block (keys as the level meter reads them).
 struct AnalyzerLevel {
     double minVolume = 0;  // 0.0029, or 0 while noise capture is on
@@ -54,6 +58,11 @@ public:
     // 8,192 samples have arrived, returns the coarse estimate of the window that starts
     // 8,192 samples before the newest (also given to sendHandler when there is one).
     std::shared_ptr<PeachRes> onMicSampleData2(std::span<const float> data, const SendHandler& sendHandler = {});
+
+    // The analyzer's side of a background worker: a new analyzer of its own, fed by the
+    // "onMicSampleData" commands of `input`, its outputs sent back on `output`, until
+    // `input` closes.
+    static void runWorker(rt::MessageChannel& input, rt::MessageChannel& output);
 
     double refFreq() const { return refFr; }
     std::int64_t lastSampleN() const { return _lastSampleN; }

@@ -8,13 +8,11 @@ tuner_app_library(app_detect
   core/utils/CountingSort.cpp
   core/utils/NoteDetector.cpp
   core/utils/AnalysisRun.cpp
+  core/utils/AnalyzerMessages.cpp
   core/utils/algs/PeachDetector.cpp
   core/utils/algs/Amdf.cpp
   core/utils/algs/ZeroCross.cpp
   SigAnalyzerWorker.cpp
 )
-target_link_libraries(app_detect PUBLIC app_core rt_core)
-if(TARGET rt_storage)
-  target_link_libraries(app_detect PUBLIC rt_storage)
-  target_compile_definitions(app_detect PRIVATE TUNER_HAVE_STORAGE=1)
-endif()
+# The analyzer's records travel to and from its background worker as AMF3.
+target_link_libraries(app_detect PUBLIC app_core rt_core rt_storage rt_worker)

@@ -3,8 +3,4 @@
 tuner_app_library(app_mic
   core/utils/MicController.cpp
 )
-target_link_libraries(app_mic PUBLIC app_detect app_core rt_mic)
-if(TARGET rt_storage)
-  target_link_libraries(app_mic PUBLIC rt_storage)
-  target_compile_definitions(app_mic PRIVATE TUNER_HAVE_STORAGE=1)
-endif()
+target_link_libraries(app_mic PUBLIC app_detect app_core rt_mic rt_storage rt_worker)

@@ -6,11 +6,9 @@
 #include "core/CycleVector.hpp"
 #include "core/model/PeachEvent.hpp"
 #include "core/mvc/ObjectNativeEvent.hpp"
+#include "core/utils/AnalyzerMessages.hpp"
 #include "runtime/mic/PermissionManager.hpp"
-#if TUNER_HAVE_STORAGE
-#include "runtime/storage/Amf3.hpp"
 #include "runtime/storage/Folders.hpp"
-#endif
 
 namespace {
 
@@ -37,13 +35,9 @@ MicController& MicController::inst() {
 void MicController::resetForTests() { instance().reset(); }
 
 MicController::MicController() {
-#if TUNER_HAVE_STORAGE
-    // The analysis records travel to a background worker by serialisation, under their
-    // qualified class names.
-    for (const char* alias : {"core.model::PeachRes", "core.model::PeachEvent", "core.model::PeachVO",
-                              "core.model::SignalEvent", "core::CycleVector"})
-        rt::registerClassAlias(alias);
-#endif
+    // The analysis records travel to and from a background worker by serialisation, under
+    // their qualified class names.
+    AnalyzerMessages::registerClassAliases();
 }
 
 MicController::~MicController() {
@@ -52,6 +46,11 @@ MicController::~MicController() {
     if (permissionListener_) permissions().removeEventListener(permissionListener_);
     detachBlockListener();
     MyUpdater::inst().removeHandler(this);
+    for (const auto& w : _workers) {
+        w->removeEventListener(workerStateListener_);
+        w->output().removeEventListener(workerOutputListener_);
+    }
+    _workers.clear();  // waits for the worker's thread to end
 }
 
 bool MicController::micGranted() const {
@@ -138,12 +137,39 @@ void MicController::init() {
 }
 
 void MicController::startWorker() {
-    // The worker road loads the analyzer module "workerModule.dat" from the application
-    // folder into a background worker. This platform has no background workers, so the
-    // road ends at the module: no worker is created or awaited, and blocks find no analyzer.
-#if TUNER_HAVE_STORAGE
-    (void)rt::readFileBytes(rt::Folders::appDir() / "workerModule.dat");
-#endif
+    rt::Worker::registerEntry(AnalyzerMessages::WORKER_ENTRY, &SigAnalyzerWorker::runWorker);
+    const std::filesystem::path path = rt::Folders::appDir() / WORKER_MODULE;
+    const auto module = rt::readFileBytes(path);
+    std::string error = "missing or unreadable";
+    std::shared_ptr<rt::Worker> worker = module ? rt::Worker::create(*module, error) : nullptr;
+    if (worker && worker->entryName() != AnalyzerMessages::WORKER_ENTRY) {
+        error = "it runs \"" + worker->entryName() + "\", not the analyzer";
+        worker.reset();
+    }
+    if (!worker) {
+        // Without a worker no block is analysed; the tuner shows nothing.
+        std::fprintf(stderr, "tuner: no analysis worker: %s: %s\n", path.string().c_str(), error.c_str());
+        return;
+    }
+    _workers = {worker};
+    m_waitForWorker = true;
+    workerStateListener_ = worker->addEventListener(rt::Worker::WORKER_STATE, [this](rt::Event&) { onWorkerState(); });
+    workerOutputListener_ = worker->output().addEventListener(rt::MessageChannel::CHANNEL_MESSAGE,
+                                                              [this](rt::Event&) { onWorkerMessages(); });
+    worker->start();
+}
+
+void MicController::onWorkerState() {
+    if (!m_waitForWorker || !worker() || worker()->state() != rt::Worker::State::Running) return;
+    m_waitForWorker = false;
+    setEnabled(enabled());
+}
+
+void MicController::onWorkerMessages() {
+    rt::MessageChannel& results = worker()->output();
+    // Anything that is not a result (a progress report) is passed over.
+    for (rt::Value m = results.receive(); !m.isUndefined(); m = results.receive())
+        if (std::any out = AnalyzerMessages::outputOf(m); out.has_value()) onAnalyzerOutput(out);
 }
 
 void MicController::setEnabled(bool enable) {
@@ -174,9 +200,18 @@ void MicController::changeDownsample(bool downsample) {
 void MicController::onSampleData(rt::Event& e) {
     if (!_m_enabled) return;
     const auto& block = static_cast<rt::mic::SampleDataEvent&>(e);
-    if (SAConstants::SKIP_WORKER && _workerDirect)
-        _workerDirect->onMicSampleData(std::span<const float>(block.samples()), SAConstants::DOWNSAMPLE, _noiseCancel,
-                                       _recordNoise, _minDB, [this](const std::any& out) { onAnalyzerOutput(out); });
+    if (SAConstants::SKIP_WORKER) {
+        if (_workerDirect)
+            _workerDirect->onMicSampleData(std::span<const float>(block.samples()), SAConstants::DOWNSAMPLE,
+                                           _noiseCancel, _recordNoise, _minDB,
+                                           [this](const std::any& out) { onAnalyzerOutput(out); });
+        return;
+    }
+    // Blocks are dropped until the worker runs. The noise switches stay behind: the
+    // worker's analyzer is always sent them off.
+    rt::Worker* w = worker();
+    if (!w || m_waitForWorker || w->state() != rt::Worker::State::Running) return;
+    w->input().send(AnalyzerMessages::sampleDataCommand(block.samples(), SAConstants::DOWNSAMPLE, false, false, _minDB));
 }
 
 void MicController::onAnalyzerOutput(const std::any& out) {

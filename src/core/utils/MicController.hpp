@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SigAnalyzerWorker.hpp"
 #include "core/utils/SAConstants.hpp"
 #include "runtime/core/EventDispatcher.hpp"
 #include "runtime/core/Loop.hpp"
 #include "runtime/mic/Microphone.hpp"
+#include "runtime/worker/Worker.hpp"
 
 class MicController : public rt::EventDispatcher {
 public:
@@ -21,6 +23,8 @@ public:
     inline static const std::string SAMPLE_RECORDED = "MicControllerSAMPLE_RECORDED";
     inline static const std::string ANALYZER_DATA = "MicControllerANALYZER_DATA";
     inline static unsigned N = 8192;
+    // The module of the analyzer's background worker, in the application folder.
+    inline static const std::string WORKER_MODULE = "assets/workerModule.dat";
 
     // The single instance, created on first access.
     static MicController& inst();
@@ -59,12 +63,17 @@ public:
     // Switches the bass optimisation; takes effect with the next block.
     void changeDownsample(bool downsample);
 
-    // Creates the analyzer once.
+    // Creates the analyzer once; with SKIP_WORKER off, starts its background worker
+    // 1000 ms later instead.
     void init();
 
     const std::shared_ptr<rt::Microphone>& m_mic() const { return _m_mic; }
     // The analyzer, none before init() (inspection).
     SigAnalyzerWorker* workerDirect() const { return _workerDirect.get(); }
+    // The analyzer's background worker, none unless the worker road started one.
+    rt::Worker* worker() const { return _workers.empty() ? nullptr : _workers.front().get(); }
+    // A worker was started and has not yet reported that it runs.
+    bool waitForWorker() const { return m_waitForWorker; }
     bool initialized() const { return m_initialized; }
 
 private:
@@ -75,11 +84,14 @@ private:
     void onSampleData(rt::Event& e);
     void onAnalyzerOutput(const std::any& out);
     void startWorker();
+    void onWorkerState();
+    void onWorkerMessages();
     void attachBlockListener();
     void detachBlockListener();
 
     std::shared_ptr<rt::Microphone> _m_mic;
     std::unique_ptr<SigAnalyzerWorker> _workerDirect;
+    std::vector<std::shared_ptr<rt::Worker>> _workers;
     bool m_waitForWorker = false;
     bool m_initialized = false;
     bool _recordNoise = false;
@@ -93,5 +105,7 @@ private:
 
     rt::ListenerId blockListener_ = 0;
     rt::ListenerId permissionListener_ = 0;
+    rt::ListenerId workerStateListener_ = 0;
+    rt::ListenerId workerOutputListener_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

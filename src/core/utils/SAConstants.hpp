@@ -14,12 +14,15 @@ public:
     // pitch at all.
     static constexpr double FREQ_FLOOR = 23.12;
 
-    inline static double SAMPLE_RATE = 44100;
-    inline static bool DOWNSAMPLE = false;
+    // The switches the analysis reads are per thread: an analyzer in a background worker
+    // has its own, as a worker shares no memory with the loop's thread. Messages bring the
+    // worker the values it needs.
+    inline static thread_local double SAMPLE_RATE = 44100;
+    inline static thread_local bool DOWNSAMPLE = false;
     static constexpr unsigned N = 8192;
     static constexpr unsigned LOGN = 13;
-    inline static double MIN_FREQ = FREQ_FLOOR;
-    inline static double MAX_FREQ = 3000;
+    inline static thread_local double MIN_FREQ = FREQ_FLOOR;
+    inline static thread_local double MAX_FREQ = 3000;
     static constexpr unsigned BUF_LEN = 24576;
     // The analyzer runs inside the microphone notification; the worker road is kept off.
     inline static bool SKIP_WORKER = true;
