@@ -139,7 +139,12 @@ TEST_F(MicControllerWorkerTest, BlocksAreDroppedOnlyWhileTheWorkerStarts) {
     EXPECT_TRUE(mc.enabled());
     const std::size_t dropped = blocks - heard.levels.size();
     EXPECT_GE(dropped, 1000 * 44100 / 1000 / kBlock) << "the second before the worker starts";
-    run(2000);
+    run(600);
+    // The bass switch goes with the next block; the worker's analyzer has a switch of its
+    // own, so it sees the change and starts its ring afresh.
+    const std::size_t bassFrom = blocks;
+    mc.changeDownsample(true);
+    run(1400);
     settle(mc);
     EXPECT_EQ(blocks - heard.levels.size(), dropped) << "none once the worker runs";
     ASSERT_FALSE(heard.pitches.empty());
@@ -149,13 +154,14 @@ TEST_F(MicControllerWorkerTest, BlocksAreDroppedOnlyWhileTheWorkerStarts) {
     // was sent: every block from then on arrived, in order.
     const std::size_t sent = heard.levels.size();
     MicController::resetForTests();
+    SAConstants::DOWNSAMPLE = false;
     const std::vector<float> mono = rt::toMono44100(rt::readWavFile(kRecording).audio);
     std::vector<float> rest((dropped + sent) * kBlock, 0.0f);
     std::copy_n(mono.begin(), std::min(mono.size(), rest.size()), rest.begin());
     SigAnalyzerWorker analyzer;
     Heard direct;
     for (std::size_t b = dropped; b < dropped + sent; ++b)
-        analyzer.onMicSampleData(std::span<const float>(rest.data() + b * kBlock, kBlock), false, false, false, 20,
+        analyzer.onMicSampleData(std::span<const float>(rest.data() + b * kBlock, kBlock), b >= bassFrom, false, false, 20,
                                  [&](const std::any& out) {
                                      if (const auto* l = std::any_cast<AnalyzerLevel>(&out)) {
                                          direct.levels.push_back(*l);
