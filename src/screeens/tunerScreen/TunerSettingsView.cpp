@@ -275,8 +275,11 @@ void TunerSettingsView::show(rt::DisplayObjectContainer& target, std::function<v
     if (!keys) keys = rt::keySource();
     if (keys) {
         _keys = keys;
+        // Ahead of the screen's handler and of the pickers' pop-ups: the back key closes the
+        // whole panel, open list and all, in one press.
         _keyListener = keys->addEventListener(
-            rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); }, 1);
+            rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); },
+            rt::PopUpContentManager::BACK_KEY_PRIORITY + 1);
     }
 
     // The change handlers are attached at every opening (a close detaches the tuning

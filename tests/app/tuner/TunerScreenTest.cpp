@@ -533,6 +533,27 @@ TEST_F(TunerScreenTest, ReferenceSpinnerOutlineHasAThinLineOnEveryEdge) {
     }
 }
 
+// With either picker's list open, one back key closes the list and the panel together;
+// the next one leaves the tuner.
+TEST_F(TunerScreenTest, BackKeyWithAPickerOpenClosesTheWholePanel) {
+    openTuner();
+    for (bool instruments : {true, false}) {
+        TunerSettingsView& panel = openPanel();
+        auto& picker = instruments ? *panel.guitarsList() : *panel.tuningList();
+        picker.openList();
+        run(300);
+        ASSERT_TRUE(picker.isOpen());
+        display->nativeStage().handleKey(rt::Keyboard::BACK);
+        EXPECT_FALSE(picker.isOpen()) << instruments;
+        EXPECT_EQ(nav->activeScreenID(), "Tuner");
+        EXPECT_TRUE(tuner->closeVisible()) << instruments;
+        run(600);
+        EXPECT_FALSE(panel.parent()) << instruments;
+    }
+    display->nativeStage().handleKey(rt::Keyboard::BACK);
+    EXPECT_EQ(nav->activeScreenID(), "IconsScreen");
+}
+
 TEST_F(TunerScreenTest, PanelChoicesAreStoredAndTitleRowsIgnored) {
     openTuner();
     TunerSettingsView& panel = openPanel();
