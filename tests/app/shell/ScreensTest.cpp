@@ -157,7 +157,8 @@ TEST(RootView, PauseOverlayFollowsDeactivateAndActivate) {
     EXPECT_TRUE(rt::Platform::screenSaverHeldOff());
     EXPECT_EQ(s.ads->count("pause"), 1);
     EXPECT_EQ(s.ads->count("resume"), 1);
-    native.setActive(true);  // a repeated activate changes nothing else
+    native.setActive(true);  // a repeated activate resumes nothing again
+    EXPECT_EQ(s.ads->count("resume"), 1);
     EXPECT_EQ(s.ads->count("pause"), 1);
     EXPECT_TRUE(app.facade().sStage->isStarted());
 }
