@@ -167,7 +167,7 @@ void PopUpContentManager::open(const std::shared_ptr<Control>& content, DisplayO
                 ke.stopImmediatePropagation();
                 close();
             },
-            1000);
+            BACK_KEY_PRIORITY);
     }
 }
 

@@ -39,6 +39,10 @@ std::shared_ptr<EventDispatcher> keySource();
 
 class PopUpContentManager : public EventDispatcher {
 public:
+    // An open pop-up hears the back key at this priority, ahead of the screens' own
+    // handlers; a panel that must close as a whole on the back key listens above it.
+    static constexpr int BACK_KEY_PRIORITY = 1000;
+
     ~PopUpContentManager() override;
     void open(const std::shared_ptr<Control>& content, DisplayObject* source);
     // Dispatches "close" once when an open pop-up closes (also when closed by code).

@@ -43,6 +43,11 @@ bool ConsentWindow::consentRequired() {
     return status == ConsentPlatform::REQUIRED || status == ConsentPlatform::UNKNOWN;
 }
 
+bool ConsentWindow::consentNotRequired() {
+    auto& cp = ConsentPlatform::instance();
+    return cp.isSupported() && cp.consentStatus() == ConsentPlatform::NOT_REQUIRED;
+}
+
 void ConsentWindow::ump_reset() {
     auto& cp = ConsentPlatform::instance();
     if (cp.isSupported()) cp.reset();
@@ -58,10 +63,9 @@ bool ConsentWindow::consentExpired() const {
     return store.hasField("consentDate") && PhoneServices::now() - storedNumber("consentDate") > CONSENT_VALID_MS;
 }
 
-bool ConsentWindow::storedYesIsValid() const {
+bool ConsentWindow::storedYesIsValid() {
     if (!AdConfigBase().isPersonalized()) return false;
-    auto& cp = ConsentPlatform::instance();
-    if (cp.isSupported() && cp.consentStatus() == ConsentPlatform::NOT_REQUIRED) return true;
+    if (consentNotRequired()) return true;
     return SyncModel::inst().hasField("consentDate") && !consentExpired();
 }
 

@@ -35,6 +35,7 @@ public:
     void init() override;
     bool consentRequired() override;
     void ump_reset() override;
+    bool consentNotRequired() override;
 
     // The store key "consentObtainedTime", 0 when absent.
     double consentObtainedTime() const;
@@ -60,7 +61,7 @@ private:
     void onDismissed(const std::string& error);
     // The stored consent date is older than the 30 days a consent lasts.
     bool consentExpired() const;
-    bool storedYesIsValid() const;
+    bool storedYesIsValid();
 
     bool windowWaiting = false;
     std::function<void()> _onComplete;

@@ -14,4 +14,7 @@ public:
     virtual void init() = 0;
     virtual bool consentRequired() = 0;
     virtual void ump_reset() = 0;
+    // The platform says this user is not asked for consent at all (outside the regions
+    // that require it); false where there is no platform to ask.
+    virtual bool consentNotRequired() { return false; }
 };

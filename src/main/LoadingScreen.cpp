@@ -72,7 +72,8 @@ void LoadingScreen::layout() {
     _backdrop->setWidth(W);
     _backdrop->setHeight(H);
     _group->setPosition((W - _white->width()) / 2, (H - _white->height()) / 2);
-    _tips->setPosition((W - (W - 2 * _gap)) / 2, 0.22 * H);
+    // The tips keep the width they were made with; only their place follows the stage.
+    _tips->setPosition((W - _tips->field()->boxWidth()) / 2, 0.22 * H);
 }
 
 void LoadingScreen::setPercent(double p) {

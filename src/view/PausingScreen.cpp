@@ -23,12 +23,18 @@ void PausingScreen::onDeactivate() {
     auto& facade = MainFacade::instance();
     facade.isAppActivated = false;
     if (facade.sStage) facade.sStage->stop();
-    if (auto ads = facade.gAdsense()) ads->pause();
+    if (auto ads = facade.gAdsense()) {
+        ads->pause();
+        _adsPaused = true;
+    }
 }
 
 void PausingScreen::onActivate() {
     auto& facade = MainFacade::instance();
     facade.isAppActivated = true;
     if (facade.sStage) facade.sStage->start();
-    if (auto ads = facade.gAdsense()) ads->resume();
+    if (auto ads = facade.gAdsense(); ads && _adsPaused) {
+        _adsPaused = false;
+        ads->resume();
+    }
 }

@@ -17,5 +17,8 @@ private:
     void onDeactivate();
     void onActivate();
     bool _listening = false;
+    // The ads were paused and wait for the next activate; an activate that follows none
+    // (the platform sends one when the app first gains focus) resumes nothing.
+    bool _adsPaused = false;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

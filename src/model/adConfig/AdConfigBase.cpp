@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/MainFacade.hpp"
+#include "google/IConsentWindow.hpp"
 #include "main/SyncModel.hpp"
 
 namespace {
@@ -19,7 +21,7 @@ bool truthy(const rt::Value& v) {
 
 bool AdConfigBase::isPersonalized() const {
     auto& store = SyncModel::inst();
-    // Only an explicit yes stored by the consent flow allows personalised ads.
-    if (!store.hasField("personalized")) return false;
-    return truthy(store.getField("personalized"));
+    if (store.hasField("personalized")) return truthy(store.getField("personalized"));
+    const auto& consent = MainFacade::instance().consentWindow;
+    return consent && consent->consentNotRequired();
 }

@@ -20,7 +20,8 @@ public:
 
     inline static bool USE_TEST_ADS = false;
 
-    // The "personalized" value that the consent flow stored, as a Boolean; false while it
-    // stored none, so that no failure of the flow counts as consent.
+    // The "personalized" value that the consent flow stored, as a Boolean. While it stored
+    // none: true where the consent platform says consent is not required (start-up then
+    // never asks), false elsewhere, so that no failure of the flow counts as consent.
     bool isPersonalized() const;
 };

@@ -234,29 +234,37 @@ void Chord::runStep(std::uint64_t strumId) {
         ++s->sounding;
         s->channels.push_back(ch);
         std::weak_ptr<Chord> self = weakSelf();
+        const bool first = k == 0;
         ch->addEventListener(
             rt::SoundChannel::SOUND_COMPLETE,
-            [self, strumId](rt::Event&) {
-                if (auto c = self.lock()) c->noteEnded(strumId);
+            [self, strumId, first](rt::Event&) {
+                if (auto c = self.lock()) c->noteEnded(strumId, first);
             },
             0, self);
+    } else if (k == 0) {
+        s->firstSilent = true;
     }
     checkDone(strumId);
 }
 
-void Chord::noteEnded(std::uint64_t strumId) {
+void Chord::noteEnded(std::uint64_t strumId, bool first) {
     if (Strum* s = findStrum(strumId)) {
         --s->sounding;
+        if (first) s->firstEnded = true;
         checkDone(strumId);
     }
 }
 
 void Chord::checkDone(std::uint64_t strumId) {
     Strum* s = findStrum(strumId);
-    if (!s || s->stepsLeft > 0 || s->sounding > 0) return;
-    _strums.erase(std::remove_if(_strums.begin(), _strums.end(), [&](const Strum& x) { return x.id == strumId; }),
-                  _strums.end());
-    if (strumId != _currentStrum || !_onComplete) return;
+    if (!s) return;
+    const bool stepsRan = s->stepsLeft == 0;
+    // The strum's moment is its first note's end; without that note, its last step.
+    const bool done = s->firstEnded || (s->firstSilent && stepsRan) || _notes.empty();
+    if (stepsRan && s->sounding == 0)
+        _strums.erase(std::remove_if(_strums.begin(), _strums.end(), [&](const Strum& x) { return x.id == strumId; }),
+                      _strums.end());
+    if (!done || strumId != _currentStrum || !_onComplete) return;
     if (_inPlayChord) {
         // Not from inside playChord: the caller marks itself playing after the call.
         std::weak_ptr<Chord> self = weakSelf();

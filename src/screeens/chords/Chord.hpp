@@ -4,10 +4,10 @@
 // string are separate objects. A tap on it sends "ChordCHORD_CLICKED" with its record.
 //
 // The chord panel's diagram also strums: the chord's notes start one step apart while the
-// bar over each sounding string lights up and fades. A strum ends when the last note it
-// started has played out (at once when no note got a channel) and only the latest strum
-// reports. Stopping, or dropping the diagram, cancels the steps still to come and stops
-// every note the strums started.
+// bar over each sounding string lights up and fades. A strum reports completion when its
+// first note has played out, while later notes may still sound (when the first note got no
+// channel: once all its steps ran); only the latest strum reports. Stopping, or dropping
+// the diagram, cancels the steps still to come and stops every note the strums started.
 #pragma once
 
 #include <cstdint>
@@ -86,10 +86,12 @@ private:
         std::size_t nextNote = 0;
         std::size_t stepsLeft = 0;
         int sounding = 0;
+        // The first note played out, or got no channel to play on.
+        bool firstEnded = false, firstSilent = false;
     };
 
     void runStep(std::uint64_t strumId);
-    void noteEnded(std::uint64_t strumId);
+    void noteEnded(std::uint64_t strumId, bool first);
     void checkDone(std::uint64_t strumId);
     void report(std::uint64_t strumId);
     Strum* findStrum(std::uint64_t id);

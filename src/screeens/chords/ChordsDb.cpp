@@ -71,12 +71,13 @@ ChordTree ChordsDb::parse(std::string_view text, std::string* error) {
     return buildTree(json, error);
 }
 
-ChordsDb::ChordsDb() {
-    openBookmarks();
-}
+ChordsDb::ChordsDb() : ChordsDb(ChordTree{}) {}
 
-ChordsDb::ChordsDb(const nlohmann::json& json) : tree_(buildTree(json)) {
+ChordsDb::ChordsDb(const nlohmann::json& json) : ChordsDb(buildTree(json)) {}
+
+ChordsDb::ChordsDb(ChordTree tree) : tree_(std::move(tree)) {
     openBookmarks();
+    migrateBookmarkKeys();
 }
 
 ChordsDb::~ChordsDb() = default;
@@ -88,11 +89,10 @@ std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) 
         return std::make_shared<ChordsDb>();
     }
     std::string error;
-    auto db = std::make_shared<ChordsDb>();
-    db->tree_ = parse(*text, &error);
+    auto tree = parse(*text, &error);
     if (!error.empty())
         std::cerr << "tuner: " << error << " (" << file.string() << "); the chord library starts empty\n";
-    return db;
+    return std::shared_ptr<ChordsDb>(new ChordsDb(std::move(tree)));
 }
 
 void ChordsDb::openBookmarks() {
@@ -102,6 +102,40 @@ void ChordsDb::openBookmarks() {
     } catch (...) {
         so_ = nullptr;
     }
+}
+
+namespace {
+// The bookmark key as earlier versions formed it: without the frets.
+std::string keyWithoutFrets(const CHordVO& c) {
+    return c.key + " " + c.suffix + " " + std::to_string(c.baseFret) + " " + std::to_string(c.barre);
+}
+}  // namespace
+
+void ChordsDb::migrateBookmarkKeys() {
+    rt::Value dict = bookmarks();
+    if (!dict.isDictionary()) return;
+    std::map<std::string, const CHordVO*> firstByOldKey;
+    for (const auto& k : tree_.children)
+        for (const auto& t : k.children)
+            for (const auto& c : t->chords) firstByOldKey.try_emplace(keyWithoutFrets(*c), c.get());
+    auto& entries = dict.asDictionary()->entries;
+    std::vector<std::pair<rt::Value, rt::Value>> moved;
+    bool changed = false;
+    for (auto it = entries.begin(); it != entries.end();) {
+        auto found = it->first.isString() ? firstByOldKey.find(it->first.asString()) : firstByOldKey.end();
+        if (found == firstByOldKey.end()) {
+            ++it;
+            continue;
+        }
+        moved.emplace_back(rt::Value(found->second->uniqKey), found->second->toValue());
+        it = entries.erase(it);
+        changed = true;
+    }
+    // A bookmark already stored under the new key (tapped again in an earlier version)
+    // is the newer one and stays.
+    for (auto& [key, value] : moved)
+        if (!dict.asDictionary()->find(key)) dict.asDictionary()->set(key, std::move(value));
+    if (changed && !so_->flush()) std::cerr << "tuner: cannot write the bookmarks in their new form; kept in memory\n";
 }
 
 rt::Value ChordsDb::bookmarks() const {

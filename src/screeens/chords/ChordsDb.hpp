@@ -72,7 +72,11 @@ public:
     static std::string mapKey(const std::string& keyName);
 
 private:
+    explicit ChordsDb(ChordTree tree);
     void openBookmarks();
+    // Bookmarks stored by earlier versions, keyed without the frets, get the key of the
+    // first position in library order that they name; the store is written back once.
+    void migrateBookmarkKeys();
     rt::Value bookmarks() const;
 
     ChordTree tree_;

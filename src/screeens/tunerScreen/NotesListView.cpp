@@ -20,6 +20,8 @@ void NotesListView::buildRange(unsigned from, unsigned to) {
         auto label = std::make_shared<GuitNoteView>(_origHight);
         label->initializeCnt();
         label->drawNote(table[i]);
+        // Unseen until the strip's first move places it: built labels all sit at the origin.
+        label->setAlpha(0);
         addChild(label);
         _notes.push_back(label);
     }

@@ -205,8 +205,10 @@ TunerSettingsView::TunerSettingsView(double w, double h) : _w(w), _h(h + 10) {
     rt::Shape box;
     box.graphics().lineStyle(2, 0xFFFFFF);
     box.graphics().drawRect(1, 1, 38, 38);
+    // The centre stops short of the 2-px line on every side, so the line keeps its width
+    // on all four edges however far the square is stretched.
     auto overlay = std::make_shared<rt::NineSliceImage>(rt::Texture::fromBitmap(BitmapUtil::createBitmap(box)),
-                                                        rt::Rectangle{2, 2, 38, 38});
+                                                        rt::Rectangle{2, 2, 36, 36});
     overlay->setAlpha(0.6);
     _freqList->setSelectionOverlaySkin(overlay);
     container->addChild(_freqList);
@@ -273,8 +275,11 @@ void TunerSettingsView::show(rt::DisplayObjectContainer& target, std::function<v
     if (!keys) keys = rt::keySource();
     if (keys) {
         _keys = keys;
+        // Ahead of the screen's handler and of the pickers' pop-ups: the back key closes the
+        // whole panel, open list and all, in one press.
         _keyListener = keys->addEventListener(
-            rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); }, 1);
+            rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) { onKey(e); },
+            rt::PopUpContentManager::BACK_KEY_PRIORITY + 1);
     }
 
     // The change handlers are attached at every opening (a close detaches the tuning

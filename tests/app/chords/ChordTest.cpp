@@ -231,7 +231,7 @@ TEST_F(StrumTest, EachBarLightsWithItsOwnNoteAlsoBelowMutedStrings) {
     for (auto& b : bars) EXPECT_LT(b->alpha(), 0.01);  // faded within 0.5 s
 }
 
-TEST_F(StrumTest, CompletesWhenItsLastNoteEndsAndOnlyTheLatestStrumReports) {
+TEST_F(StrumTest, CompletesWhenItsFirstNoteEndsAndOnlyTheLatestStrumReports) {
     auto d = place(kBarre(), 0, 0);
     d->prepareForPlay();
     Loop::main().runFor(5);
@@ -247,10 +247,10 @@ TEST_F(StrumTest, CompletesWhenItsLastNoteEndsAndOnlyTheLatestStrumReports) {
     Loop::main().runFor(6000);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    // The last note starts 0.8 s in and plays its 3-s recording out.
-    NoteSndMidi last(72);
+    // The first note's recording played out; the later ones were still sounding then.
+    NoteSndMidi firstNote(d->chord()->midi.front());
     Loop::main().runFor(1);
-    EXPECT_NEAR(doneAt - startedAt, 800 + last.snd->length(), 40);
+    EXPECT_NEAR(doneAt - startedAt, firstNote.snd->length(), 40);
     EXPECT_EQ(d->activeStrums(), 0u);
 }
 

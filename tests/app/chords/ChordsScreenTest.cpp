@@ -195,7 +195,7 @@ TEST_F(ChordsScreenTest, PanelStrumsOnceAtMedAndShowsPlayAgainWhenDone) {
     EXPECT_TRUE(panel.isPlaying());
     Loop::main().runFor(1000);
     EXPECT_FALSE(toggle.isEnabled());
-    Loop::main().runFor(3000);  // the sixth note starts 0.4 s in and plays 3 s
+    Loop::main().runFor(3000);  // the first note's 3-s recording has played out
     EXPECT_TRUE(toggle.isEnabled());
     EXPECT_TRUE(toggle.isSelected());
     EXPECT_FALSE(panel.isPlaying());
@@ -213,7 +213,7 @@ TEST_F(ChordsScreenTest, LoopReplaysTwoSecondsAfterEachStrumUntilStopped) {
     ASSERT_TRUE(panel.loopCheck()->isSelected());
     tapCentre(toggle);
     EXPECT_TRUE(toggle.isEnabled());
-    Loop::main().runFor(4000);  // five notes 80 ms apart, 3 s each
+    Loop::main().runFor(4000);  // five notes 80 ms apart, 3 s each: the replay waits from 3 s on
     EXPECT_TRUE(panel.isReplayPending());
     EXPECT_EQ(panel.diagram()->activeStrums(), 0u);
     Loop::main().runFor(2000);

@@ -38,9 +38,10 @@ TEST_F(SelectedButtonTest, TapsReportAndTheSelectionFollowsTheOwner) {
 
     // A bookmarked position would select it; the owner says no.
     b->setIsSlected(false);
+    b->setChord(nullptr);
+    EXPECT_FALSE(b->toggle()->isSelected());
     auto pos = db().children()[0].children[0]->chords[0];
     db().addBookmark(*pos);
     b->setChord(std::make_shared<CHordVO>(*pos));
-    b->setChord(nullptr);
     EXPECT_FALSE(b->toggle()->isSelected());
 }

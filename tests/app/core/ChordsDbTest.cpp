@@ -141,6 +141,59 @@ TEST_F(ChordsDbTest, StoredRecordsAreCheckedWhenReadBack) {
     EXPECT_EQ(marks[0]->uniqKey, good.uniqKey);
 }
 
+// A store as an earlier version wrote it: keys without the frets, "C major 8 1" naming the
+// pair of positions at base fret 8 with the second of them stored, and a duplicate that a
+// tap on the icon added under the new key for the position at base fret 3.
+TEST_F(ChordsDbTest, BookmarksKeyedWithoutFretsAreMovedToTheirPositionsOnce) {
+    auto json = nlohmann::json::parse(kFixture);
+    std::string at3, minor;
+    {
+        ChordsDb db(json);
+        const auto& major = db.children()[0].children[0]->chords;
+        at3 = major[1]->uniqKey;
+        minor = db.children()[0].children[1]->chords[0]->uniqKey;
+        auto so = rt::LocalObject::getLocal(ChordsDb::SO_NAME);
+        rt::Value dict = rt::Value::dictionary();
+        auto oldStyle = [&](const CHordVO& c, const std::string& key) {
+            rt::Value v = c.toValue();
+            v.set("uniqKey", key);
+            dict.asDictionary()->set(rt::Value(key), v);
+        };
+        oldStyle(*major[3], "C major 8 1");
+        oldStyle(*major[1], "C major 3 1");
+        dict.asDictionary()->set(rt::Value(at3), major[1]->toValue());
+        oldStyle(*db.children()[0].children[1]->chords[0], "C minor 1 -1");
+        so->data().set(ChordsDb::BOOKMARKS, dict);
+        ASSERT_TRUE(so->flush());
+    }
+    dropSingletons();
+    const auto file = dir / (ChordsDb::SO_NAME + ".amf3");
+    {
+        ChordsDb db(json);
+        const auto& major = db.children()[0].children[0]->chords;
+        EXPECT_TRUE(db.isBookmarked(*major[2]));  // the first of the pair in library order
+        EXPECT_FALSE(db.isBookmarked(*major[3]));
+        EXPECT_TRUE(db.isBookmarked(*major[1]));
+        EXPECT_TRUE(db.isBookmarked(*db.children()[0].children[1]->chords[0]));
+        EXPECT_EQ(db.getBookmarks().size(), 3u);  // the duplicate is gone
+        const auto written = std::filesystem::last_write_time(file);
+        dropSingletons();
+        ChordsDb again(json);  // already in the new form: nothing is written
+        EXPECT_EQ(std::filesystem::last_write_time(file), written);
+        EXPECT_TRUE(again.removeBookmark(*major[1]));
+        EXPECT_FALSE(again.isBookmarked(*major[1]));
+    }
+    dropSingletons();
+    ChordsDb db(json);
+    std::set<std::string> keys;
+    for (const auto& m : db.getBookmarks()) keys.insert(m->uniqKey);
+    const auto& major = db.children()[0].children[0]->chords;
+    EXPECT_EQ(keys, (std::set<std::string>{major[2]->uniqKey, minor}));
+    auto raw = rt::LocalObject::getLocal(ChordsDb::SO_NAME)->data().get(ChordsDb::BOOKMARKS).asDictionary();
+    EXPECT_EQ(raw->entries.size(), 2u);
+    EXPECT_FALSE(raw->find(rt::Value("C major 8 1")));
+}
+
 TEST_F(ChordsDbTest, ShippedDatabase) {
     auto file = std::filesystem::path(TUNER_SOURCE_DIR) / ChordsDb::FILE_PATH;
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "run scripts/setup to fetch the chord database";

@@ -44,12 +44,15 @@ TEST(NoteDetector, NoNoteForFrequenciesThatAreNoPitch) {
 }
 
 TEST(NoteDetector, ResultsHoldTheirOwnNoteRecords) {
-    const auto a = NoteDetector::findNote(441);
-    const auto b = NoteDetector::findNote(441);
+    // Under another reference the result's note carries the moved pitch, while the table
+    // and every later result keep theirs.
+    const auto moved = NoteDetector::findNote(445, 445.0 / 440);
+    const auto plain = NoteDetector::findNote(441);
     const Note& table = NoteDict::instance().getNote(Note::A, 4);
-    EXPECT_NE(&a->note(), &b->note());
-    EXPECT_TRUE(a->note().equal(table));
-    EXPECT_TRUE(b->note().equal(table));
+    ASSERT_TRUE(moved && plain);
+    EXPECT_DOUBLE_EQ(moved->note().freq(), 445);
+    EXPECT_EQ(plain->note().freq(), 440);
+    EXPECT_TRUE(plain->note().equal(table));
     EXPECT_EQ(table.freq(), 440);
 }
 

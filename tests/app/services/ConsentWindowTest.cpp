@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/core/StorageFixture.hpp"
+#include "core/MainFacade.hpp"
 #include "google/ConsentWindow.hpp"
 #include "model/adConfig/AdConfigBase.hpp"
 #include "runtime/core/Loop.hpp"
@@ -64,6 +65,9 @@ const Row kRows[] = {
      .required = true, .personalised = true, .completedAtMs = 100},
     {.name = "not required outside the region, even 40 days on", .status = ConsentPlatform::NOT_REQUIRED,
      .storedYes = true, .consentAgeMs = 40 * DAY, .personalised = true},
+    {.name = "not required, nothing stored: personalised without asking", .status = ConsentPlatform::NOT_REQUIRED,
+     .personalised = true},
+    {.name = "not required, a stored no still rules", .status = ConsentPlatform::NOT_REQUIRED, .storedYes = false},
     {.name = "obtained exactly 30 days ago still holds", .status = ConsentPlatform::OBTAINED, .storedYes = true,
      .consentAgeMs = 30 * DAY, .obtainedAgeMs = 30 * DAY, .personalised = true},
     {.name = "30 days and 1 ms: asked again, the form shows", .status = ConsentPlatform::OBTAINED, .storedYes = true,
@@ -101,8 +105,10 @@ protected:
         restart();
         rt::services::resetStandIns();
         ConsentWindow::resetForTests();
+        MainFacade::instance().consentWindow = ConsentWindow::inst();
     }
     void TearDown() override {
+        MainFacade::instance().consentWindow = nullptr;
         ConsentWindow::resetForTests();
         rt::services::resetStandIns();
         StorageFixture::TearDown();

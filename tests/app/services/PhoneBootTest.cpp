@@ -176,6 +176,27 @@ TEST(PhoneBoot, TheNextStartRemembersTheRefusalWithoutAskingAgain) {
     EXPECT_TRUE(AdSdk::instance().log().last("interstitial.load")->has("npa=1"));
 }
 
+TEST(PhoneBoot, WhereConsentIsNotRequiredAdsArePersonalisedAndAnalyticsCollects) {
+    AppHarness app(AppHarness::Options{.storage = "phone-not-required", .platform = "android", .beforeStart = [] {
+        ConsentPlatform::instance().setStatus(ConsentPlatform::NOT_REQUIRED);
+    }});
+    app.bootToNotice();
+    app.tap(*app.main().privacyScreen()->continueButton());
+    runClosingAds(app, 5000);
+    ASSERT_EQ(app.activeScreenId(), "IconsScreen");
+    EXPECT_EQ(ConsentPlatform::instance().log().count("showForm"), 0);
+    EXPECT_FALSE(SyncModel::inst().hasField("personalized"));
+    int requests = 0;
+    for (const auto& c : AdSdk::instance().log().calls()) {
+        if (c.call != "banner.load" && c.call != "interstitial.load" && c.call != "appOpen.load") continue;
+        ++requests;
+        EXPECT_TRUE(c.has("npa=0")) << c.call << " at " << c.timeMs;
+    }
+    EXPECT_GE(requests, 2);
+    EXPECT_TRUE(FirebaseCore::inst().success());
+    EXPECT_FALSE(rt::services::Analytics::instance().events.empty());
+}
+
 TEST(PhoneBoot, DesktopShowsNoAdsAndAsksNoConsent) {
     AppHarness app;
     app.bootToHome();

@@ -81,6 +81,12 @@ TEST(SettingsScreenTest, NotationChoicesAreStoredAndRestoredAfterARestart) {
         settings->bendsPicker()->setSelectedIndex(1);
         EXPECT_EQ(app.facade().settings->guitarNotationBends(), "flat(\u266D)");
         EXPECT_EQ(notices, 2);
+        // With a list open the back key closes only the list.
+        settings->bendsPicker()->openList();
+        app.run(300);
+        EXPECT_TRUE(app.back());
+        EXPECT_FALSE(settings->bendsPicker()->isOpen());
+        EXPECT_EQ(app.activeScreenId(), "Settings");
         // Leaving and coming back builds a new screen that starts from the settings.
         app.back();
         app.run(400);
@@ -151,7 +157,8 @@ TEST(RootView, PauseOverlayFollowsDeactivateAndActivate) {
     EXPECT_TRUE(rt::Platform::screenSaverHeldOff());
     EXPECT_EQ(s.ads->count("pause"), 1);
     EXPECT_EQ(s.ads->count("resume"), 1);
-    native.setActive(true);  // a repeated activate changes nothing else
+    native.setActive(true);  // a repeated activate resumes nothing again
+    EXPECT_EQ(s.ads->count("resume"), 1);
     EXPECT_EQ(s.ads->count("pause"), 1);
     EXPECT_TRUE(app.facade().sStage->isStarted());
 }

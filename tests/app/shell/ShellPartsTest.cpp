@@ -323,6 +323,7 @@ TEST(LoadingScreenTest, ResizeRecentresTheTextAndTheTips) {
     EXPECT_NEAR(group.x + group.width / 2, 640, 2);
     EXPECT_NEAR(f.screen->backdrop()->width(), 1280, 1e-9);
     EXPECT_NEAR(f.screen->tips()->y(), 0.22 * 720, 1e-9);
+    EXPECT_NEAR(f.screen->tips()->x() + f.screen->tips()->field()->boxWidth() / 2, 640, 1e-9);
     f.screen->destroy();
     EXPECT_FALSE(f.screen->parent());
     EXPECT_TRUE(f.screen->tips()->disposed());

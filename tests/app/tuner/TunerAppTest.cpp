@@ -49,3 +49,29 @@ TEST(TunerApp, TheRatingPopupComes150sAfterTheTunerFirstOpens) {
     app.run(1500);
     EXPECT_TRUE(RateButController::inst().isShowing());
 }
+
+// The note strip's labels are built a few frames before the strip first moves to A4; until
+// then none of them may show (they all sit at the strip's origin, a big white blot at the
+// left edge).
+TEST(TunerApp, OpeningTheTunerShowsNoStripLabelBeforeItIsPlaced) {
+    AppHarness app;
+    app.bootToHome();
+    app.tap(*app.homeButton("Tuner"));  // runs 100 ms
+    for (int t = 100; t <= 400; t += 10) {
+        auto shot = app.display().screenshot();
+        ASSERT_TRUE(shot);
+        const double k = shot->width() / app.display().stage().stageWidth();
+        int white = 0;
+        for (int y = int(200 * k); y < int(500 * k); ++y)
+            for (int x = 0; x < int(120 * k); ++x) {
+                const std::uint32_t p = shot->getPixel32(x, y);
+                white += ((p >> 16) & 255) > 230 && ((p >> 8) & 255) > 230 && (p & 255) > 230;
+            }
+        EXPECT_EQ(white, 0) << t << " ms after the tap";
+        if (t == 150) app.shoot("tuner-opening-150ms");
+        app.run(10);
+    }
+    auto tuner = app.activeAs<TunnerScreen>();
+    ASSERT_TRUE(tuner && tuner->guitView());
+    EXPECT_EQ(tuner->guitView()->notesListView()->lastPos(), 57);  // opened on A4
+}

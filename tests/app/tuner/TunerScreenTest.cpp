@@ -496,6 +496,64 @@ TEST_F(TunerScreenTest, PanelOpensOverTheViewAndTheBackKeyClosesOnlyIt) {
     EXPECT_EQ(nav->activeScreenID(), "IconsScreen");
 }
 
+// The spinner's selection square: a thin line on each of its four edges and nothing
+// else across it, however far the 40-px drawing is stretched.
+TEST_F(TunerScreenTest, ReferenceSpinnerOutlineHasAThinLineOnEveryEdge) {
+    openTuner();
+    TunerSettingsView& panel = openPanel();
+    run(600);
+    auto bmp = display->screenshot();
+    ASSERT_TRUE(bmp);
+    const double k = bmp->width() / display->stage().stageWidth();
+    const rt::Rectangle r = panel.freqList()->selectionOverlaySkin()->getBounds(nullptr);
+    auto brightness = [&](double x, double y) {
+        const std::uint32_t p = bmp->getPixel32(int(x * k), int(y * k));
+        return int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255);
+    };
+    // Widths of the runs of lit pixels along a line through the square, clear of the label.
+    const int backdrop = brightness(r.x + 6, r.y + 6);
+    auto runs = [&](double x0, double y0, double dx, double dy, int steps) {
+        std::vector<int> widths;
+        int run = 0;
+        for (int i = 0; i <= steps; ++i) {
+            const bool lit = brightness(x0 + i * dx, y0 + i * dy) > backdrop + 150;
+            if (lit) ++run;
+            if ((!lit || i == steps) && run > 0) widths.push_back(run), run = 0;
+        }
+        return widths;
+    };
+    for (const auto& [edges, widths] :
+         {std::pair{"left and right", runs(r.x - 4, r.y + 6, 1 / k, 0, int((r.width + 8) * k))},
+          std::pair{"top and bottom", runs(r.x + 10, r.y - 4, 0, 1 / k, int((r.height + 8) * k))}}) {
+        ASSERT_EQ(widths.size(), 2u) << edges;
+        for (int w : widths) {
+            EXPECT_GE(w, 1) << edges;
+            EXPECT_LE(w, int(std::ceil(3 * k))) << edges;
+        }
+    }
+}
+
+// With either picker's list open, one back key closes the list and the panel together;
+// the next one leaves the tuner.
+TEST_F(TunerScreenTest, BackKeyWithAPickerOpenClosesTheWholePanel) {
+    openTuner();
+    for (bool instruments : {true, false}) {
+        TunerSettingsView& panel = openPanel();
+        auto& picker = instruments ? *panel.guitarsList() : *panel.tuningList();
+        picker.openList();
+        run(300);
+        ASSERT_TRUE(picker.isOpen());
+        display->nativeStage().handleKey(rt::Keyboard::BACK);
+        EXPECT_FALSE(picker.isOpen()) << instruments;
+        EXPECT_EQ(nav->activeScreenID(), "Tuner");
+        EXPECT_TRUE(tuner->closeVisible()) << instruments;
+        run(600);
+        EXPECT_FALSE(panel.parent()) << instruments;
+    }
+    display->nativeStage().handleKey(rt::Keyboard::BACK);
+    EXPECT_EQ(nav->activeScreenID(), "IconsScreen");
+}
+
 TEST_F(TunerScreenTest, PanelChoicesAreStoredAndTitleRowsIgnored) {
     openTuner();
     TunerSettingsView& panel = openPanel();

@@ -96,8 +96,16 @@ TEST_F(BaseScreenTest, BackgroundHooksRunForHiddenScreensAndStopWithTheScreen) {
     native->setActive(true);
     EXPECT_EQ(screen->deactivations, 1);
     EXPECT_EQ(screen->activations, 1);
+    // Discarded screens (the navigator held them too) leave no hook behind.
+    std::weak_ptr<TestScreen> gone = screen, goneHome = home;
+    MainFacade::instance().setNavigator(nullptr);
+    nav.reset();
     screen.reset();
-    native->setActive(false);  // a discarded screen is not called
+    home.reset();
+    ASSERT_TRUE(gone.expired() && goneHome.expired());
+    EXPECT_FALSE(native->hasEventListener(NativeStage::DEACTIVATE));
+    EXPECT_FALSE(native->hasEventListener(NativeStage::ACTIVATE));
+    native->setActive(false);
 }
 
 TEST_F(BaseScreenTest, FadesInAtEveryShowing) {
