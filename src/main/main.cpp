@@ -7,6 +7,7 @@
 
 #include "main/AppOptions.hpp"
 #include "main/TunerApp.hpp"
+#include "runtime/core/Uncaught.hpp"
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -25,8 +26,7 @@ int main(int argc, char** argv) {
     try {
         TunerApp app(options);
         return app.run();
-    } catch (const std::exception& e) {
-        std::cerr << "tuner: " << e.what() << "\n";
-        return 2;
+    } catch (...) {
+        return rt::reportUncaught("tuner");
     }
 }
