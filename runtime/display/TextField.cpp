@@ -50,6 +50,7 @@ void TextField::changed(bool relayout) {
 void TextField::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    layoutValid_ = false;  // the scroll position is kept within the new text's lines
     scrollV_ = std::clamp(scrollV_, 1, std::max(1, maxScrollV()));
     changed(true);
 }
@@ -132,7 +133,23 @@ PangoLayout* TextField::layout() const {
     pango_layout_set_alignment(layout_, al);
     pango_layout_set_justify(layout_, format_.align == "justify");
     layoutValid_ = true;
+    linesValid_ = false;
     return layout_;
+}
+
+const std::vector<TextField::LineSpan>& TextField::lines() const {
+    PangoLayout* lay = layout();
+    if (linesValid_) return lines_;
+    lines_.clear();
+    PangoLayoutIter* it = pango_layout_get_iter(lay);
+    do {
+        PangoRectangle r;
+        pango_layout_iter_get_line_extents(it, nullptr, &r);
+        lines_.push_back({double(r.y) / PANGO_SCALE, double(r.y + r.height) / PANGO_SCALE});
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    linesValid_ = true;
+    return lines_;
 }
 
 double TextField::textWidth() const {
@@ -154,41 +171,27 @@ int TextField::missingGlyphs() const { return pango_layout_get_unknown_glyphs_co
 int TextField::numLines() const { return std::max(1, pango_layout_get_line_count(layout())); }
 
 double TextField::lineTop(int index) const {
-    PangoLayoutIter* it = pango_layout_get_iter(layout());
-    double top = 0;
-    for (int i = 0; i < index; ++i)
-        if (!pango_layout_iter_next_line(it)) break;
-    PangoRectangle r;
-    pango_layout_iter_get_line_extents(it, nullptr, &r);
-    top = double(r.y) / PANGO_SCALE;
-    pango_layout_iter_free(it);
-    return top;
+    const auto& l = lines();
+    return l[static_cast<std::size_t>(std::clamp(index, 0, int(l.size()) - 1))].top;
 }
 
 int TextField::bottomScrollV() const {
-    int n = numLines();
-    double visibleBottom = lineTop(scrollV_ - 1) + h_ - 2 * GUTTER;
+    const auto& l = lines();
+    const double visibleBottom = lineTop(scrollV_ - 1) + h_ - 2 * GUTTER;
     int last = scrollV_;
-    PangoLayoutIter* it = pango_layout_get_iter(layout());
-    for (int i = 0; i < n; ++i) {
-        PangoRectangle r;
-        pango_layout_iter_get_line_extents(it, nullptr, &r);
-        double bottom = double(r.y + r.height) / PANGO_SCALE;
-        if (i + 1 >= scrollV_ && bottom <= visibleBottom + 0.5) last = i + 1;
-        if (!pango_layout_iter_next_line(it)) break;
-    }
-    pango_layout_iter_free(it);
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (int(i) + 1 >= scrollV_ && l[i].bottom <= visibleBottom + 0.5) last = int(i) + 1;
     return std::max(last, scrollV_);
 }
 
 int TextField::maxScrollV() const {
-    int n = numLines();
+    const auto& l = lines();
     double total = textHeight(), room = h_ - 2 * GUTTER;
     if (total <= room) return 1;
     // The first line from which the rest fits.
-    for (int i = 0; i < n; ++i)
-        if (total - lineTop(i) <= room + 0.5) return i + 1;
-    return n;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (total - l[i].top <= room + 0.5) return int(i) + 1;
+    return int(l.size());
 }
 
 void TextField::setScrollV(int line) {

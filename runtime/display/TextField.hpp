@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/display/Painter.hpp"
@@ -101,6 +102,13 @@ private:
     void applyAutoSize();
     // Top of each line in layout pixels (index 0 = first line) and the total height.
     double lineTop(int index) const;
+    struct LineSpan {
+        double top, bottom;
+    };
+    // Every line's place, measured in one walk over the layout and kept with it: asking
+    // the layout for line i walks all lines before it, so doing that per line was
+    // quadratic in the number of lines.
+    const std::vector<LineSpan>& lines() const;
 
     std::string text_;
     TextFormat format_;
@@ -111,6 +119,8 @@ private:
     std::uint64_t contentVersion_ = 1;
     mutable PangoLayout* layout_ = nullptr;
     mutable bool layoutValid_ = false;
+    mutable std::vector<LineSpan> lines_;
+    mutable bool linesValid_ = false;
 };
 
 }  // namespace rt

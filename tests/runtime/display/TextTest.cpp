@@ -84,3 +84,27 @@ TEST(Text, LetterSpacingChangesTheTextWidthByOneStepPerLetter) {
     // Pango adds the spacing after each of the eight letters.
     EXPECT_NEAR(plain.textWidth() - tight.textWidth(), 8, 1.5);
 }
+
+// The scroll range of a long text, from one walk over its lines, and a new text that
+// clamps the scroll position against its own lines rather than the old text's.
+TEST(Text, ScrollRangeOfALongTextAndOfANewText) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
+    text.pop_back();
+    TextField t(200, 10, text, fmt());
+    ASSERT_EQ(t.numLines(), 300);
+    const double line = t.textHeight() / 300;
+    t.setSize(200, 10 * line + 2 * TextField::GUTTER + 0.25);  // room for 10 lines
+    EXPECT_EQ(t.maxScrollV(), 291);
+    EXPECT_EQ(t.bottomScrollV(), 10);
+    t.setScrollV(200);
+    EXPECT_EQ(t.bottomScrollV(), 209);
+    t.setScrollV(1000);
+    EXPECT_EQ(t.scrollV(), 291);
+    EXPECT_EQ(t.bottomScrollV(), 300);
+
+    t.setText("one\ntwo\nthree");
+    EXPECT_EQ(t.scrollV(), 1);
+    EXPECT_EQ(t.maxScrollV(), 1);
+    EXPECT_EQ(t.bottomScrollV(), 3);
+}
