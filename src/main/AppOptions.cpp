@@ -93,6 +93,8 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!valueOf(i, arg, micFile)) return false;
         } else if (arg == "--storage-dir") {
             if (!valueOf(i, arg, storageDir)) return false;
+            // An empty folder name would quietly mean the default one: the user's real settings.
+            if (storageDir.empty()) return error = "--storage-dir needs a folder, not \"\"", false;
         } else if (arg == "--app-dir") {
             if (!valueOf(i, arg, appDir)) return false;
         } else if (arg == "--platform") {

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::cerr << "tuner: " << error << "\n" << AppOptions::usage();
+        std::cerr << "tuner: " << error << "; see --help\n";
         return 2;
     }
     // Run from the build tree, the app finds its folder in the sources.
