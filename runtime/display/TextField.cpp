@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "runtime/display/FontRegistry.hpp"
 
@@ -37,7 +38,7 @@ TextField::TextField(double width, double height, std::string text, TextFormat f
     : text_(std::move(text)), format_(std::move(format)), w_(width), h_(height) {}
 
 TextField::~TextField() {
-    if (layout_) g_object_unref(layout_);
+    for (const Block& b : blocks_) g_object_unref(b.layout);
 }
 
 void TextField::changed(bool relayout) {
@@ -92,15 +93,40 @@ void TextField::setSize(double w, double h) {
     changed(relayout);
 }
 
-PangoLayout* TextField::layout() const {
-    if (layout_ && layoutValid_) return layout_;
-    if (!layout_) layout_ = pango_layout_new(measureContext());
-    else pango_layout_context_changed(layout_);
+namespace {
+
+// Pango measures, for every paragraph of a layout, the text from that paragraph to the end
+// of the layout, so a layout of many paragraphs costs their number times the text's length.
+// Word-wrapped text is therefore laid out as a stack of layouts of whole paragraphs, each
+// about this long at most (a longer paragraph stays whole): lines break at the same places,
+// since a paragraph's lines depend on that paragraph only.
+constexpr std::size_t kBlockBytes = 2048;
+
+// The text cut at line breaks into pieces of about kBlockBytes; the breaks themselves go.
+std::vector<std::string_view> paragraphBlocks(std::string_view text) {
+    std::vector<std::string_view> blocks;
+    std::size_t start = 0;
+    while (text.size() - start > kBlockBytes) {
+        std::size_t cut = text.rfind('\n', start + kBlockBytes);
+        if (cut == std::string_view::npos || cut < start) cut = text.find('\n', start + kBlockBytes);
+        if (cut == std::string_view::npos) break;
+        blocks.push_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
+    blocks.push_back(text.substr(start));
+    return blocks;
+}
+
+}  // namespace
+
+const std::vector<TextField::Block>& TextField::layout() const {
+    if (!blocks_.empty() && layoutValid_) return blocks_;
     std::string shown = text_;
     if (!multiline_) std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     else {
         // "\r\n" and lone "\r" are line breaks too.
         std::string t;
+        t.reserve(shown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == '\r') {
                 t += '\n';
@@ -109,66 +135,106 @@ PangoLayout* TextField::layout() const {
         }
         shown.swap(t);
     }
-    pango_layout_set_text(layout_, shown.c_str(), int(shown.size()));
+    // Unwrapped lines are aligned within the widest of them, so they stay in one layout.
+    const std::vector<std::string_view> pieces =
+        wordWrap_ ? paragraphBlocks(shown) : std::vector<std::string_view>{std::string_view(shown)};
+    while (blocks_.size() > pieces.size()) {
+        g_object_unref(blocks_.back().layout);
+        blocks_.pop_back();
+    }
+    for (auto& b : blocks_) pango_layout_context_changed(b.layout);
+    while (blocks_.size() < pieces.size()) blocks_.push_back({pango_layout_new(measureContext()), 0});
+
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, format_.font.empty() ? "sans-serif" : format_.font.c_str());
     pango_font_description_set_absolute_size(fd, std::max(1.0, format_.size) * PANGO_SCALE);
     pango_font_description_set_weight(fd, format_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(fd, format_.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout_, fd);
-    pango_font_description_free(fd);
     PangoAttrList* attrs = pango_attr_list_new();
     if (format_.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (format_.letterSpacing != 0 && std::isfinite(format_.letterSpacing))
         pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(format_.letterSpacing * PANGO_SCALE)));
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
-    pango_layout_set_spacing(layout_, int(format_.leading * PANGO_SCALE));
+    const int spacing = int(format_.leading * PANGO_SCALE);
     double inner = std::max(1.0, w_ - 2 * GUTTER);
-    pango_layout_set_width(layout_, wordWrap_ ? int(inner * PANGO_SCALE) : -1);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     PangoAlignment al = PANGO_ALIGN_LEFT;
     if (format_.align == "center") al = PANGO_ALIGN_CENTER;
     else if (format_.align == "right") al = PANGO_ALIGN_RIGHT;
-    pango_layout_set_alignment(layout_, al);
-    pango_layout_set_justify(layout_, format_.align == "justify");
+    int top = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PangoLayout* lay = blocks_[i].layout;
+        pango_layout_set_text(lay, pieces[i].data(), int(pieces[i].size()));
+        pango_layout_set_font_description(lay, fd);
+        pango_layout_set_attributes(lay, attrs);
+        pango_layout_set_spacing(lay, spacing);
+        pango_layout_set_width(lay, wordWrap_ ? int(inner * PANGO_SCALE) : -1);
+        pango_layout_set_wrap(lay, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(lay, al);
+        pango_layout_set_justify(lay, format_.align == "justify");
+        // Stacked as the paragraphs of one layout would be: the line spacing between them.
+        blocks_[i].top = top;
+        if (i + 1 < pieces.size()) {
+            PangoRectangle logical;
+            pango_layout_get_extents(lay, nullptr, &logical);
+            top += logical.y + logical.height + spacing;
+        }
+    }
+    pango_font_description_free(fd);
+    pango_attr_list_unref(attrs);
     layoutValid_ = true;
     linesValid_ = false;
-    return layout_;
+    return blocks_;
 }
 
 const std::vector<TextField::LineSpan>& TextField::lines() const {
-    PangoLayout* lay = layout();
+    const auto& blocks = layout();
     if (linesValid_) return lines_;
     lines_.clear();
-    PangoLayoutIter* it = pango_layout_get_iter(lay);
-    do {
-        PangoRectangle r;
-        pango_layout_iter_get_line_extents(it, nullptr, &r);
-        lines_.push_back({double(r.y) / PANGO_SCALE, double(r.y + r.height) / PANGO_SCALE});
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    for (const Block& b : blocks) {
+        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
+        do {
+            PangoRectangle r;
+            pango_layout_iter_get_line_extents(it, nullptr, &r);
+            lines_.push_back({double(b.top + r.y) / PANGO_SCALE, double(b.top + r.y + r.height) / PANGO_SCALE});
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+    }
     linesValid_ = true;
     return lines_;
 }
 
+TextField::Extent TextField::logicalSize() const {
+    const auto& blocks = layout();
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        PangoRectangle r;
+        pango_layout_get_extents(blocks[i].layout, nullptr, &r);
+        if (i == 0 || r.x < x0) x0 = r.x;
+        if (i == 0 || r.x + r.width > x1) x1 = r.x + r.width;
+        if (i == 0) y0 = blocks[i].top + r.y;
+        y1 = blocks[i].top + r.y + r.height;
+    }
+    PangoRectangle u{x0, y0, x1 - x0, y1 - y0};
+    pango_extents_to_pixels(&u, nullptr);
+    return {double(u.width), double(u.height)};
+}
+
 double TextField::textWidth() const {
     if (text_.empty()) return 0;
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout(), nullptr, &logical);
-    return logical.width;
+    return logicalSize().width;
 }
 
 double TextField::textHeight() const {
     if (text_.empty()) return 0;
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout(), nullptr, &logical);
-    return logical.height;
+    return logicalSize().height;
 }
 
-int TextField::missingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout()); }
+int TextField::missingGlyphs() const {
+    int n = 0;
+    for (const Block& b : layout()) n += pango_layout_get_unknown_glyphs_count(b.layout);
+    return n;
+}
 
-int TextField::numLines() const { return std::max(1, pango_layout_get_line_count(layout())); }
+int TextField::numLines() const { return std::max(1, int(lines().size())); }
 
 double TextField::lineTop(int index) const {
     const auto& l = lines();
@@ -222,7 +288,7 @@ void TextField::applyAutoSize() {
 
 void TextField::paintVector(cairo_t* cr) const {
     if (text_.empty()) return;
-    PangoLayout* lay = layout();
+    const auto& blocks = layout();
     double top = lineTop(scrollV_ - 1);
     double th = textHeight() - top, room = h_ - 2 * GUTTER;
     double dy = 0;
@@ -240,10 +306,12 @@ void TextField::paintVector(cairo_t* cr) const {
     cairo_clip(cr);
     std::uint32_t c = format_.color;
     cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
-    cairo_move_to(cr, GUTTER + dx, GUTTER + dy - top);
     // Laid out once, unhinted, in the measuring context: drawn at any scale without
     // re-laying out, so sizes never depend on where the text was drawn.
-    pango_cairo_show_layout(cr, lay);
+    for (const Block& b : blocks) {
+        cairo_move_to(cr, GUTTER + dx, GUTTER + dy - top + double(b.top) / PANGO_SCALE);
+        pango_cairo_show_layout(cr, b.layout);
+    }
     cairo_restore(cr);
 }
 

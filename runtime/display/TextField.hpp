@@ -97,7 +97,18 @@ protected:
     void render(Painter& painter, const Matrix& toTarget, double alpha) const override;
 
 private:
-    PangoLayout* layout() const;
+    // The text laid out: one Pango layout, or for word-wrapped text a stack of layouts of
+    // whole paragraphs; `top` is where a layout starts, in Pango units.
+    struct Block {
+        PangoLayout* layout;
+        int top;
+    };
+    const std::vector<Block>& layout() const;
+    // The laid-out text's logical size in whole pixels, rounded as Pango rounds a layout's.
+    struct Extent {
+        double width, height;
+    };
+    Extent logicalSize() const;
     void changed(bool relayout);
     void applyAutoSize();
     // Top of each line in layout pixels (index 0 = first line) and the total height.
@@ -117,7 +128,7 @@ private:
     AutoSize autoSize_ = AutoSize::None;
     int scrollV_ = 1;
     std::uint64_t contentVersion_ = 1;
-    mutable PangoLayout* layout_ = nullptr;
+    mutable std::vector<Block> blocks_;
     mutable bool layoutValid_ = false;
     mutable std::vector<LineSpan> lines_;
     mutable bool linesValid_ = false;

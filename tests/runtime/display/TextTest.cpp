@@ -108,3 +108,49 @@ TEST(Text, ScrollRangeOfALongTextAndOfANewText) {
     EXPECT_EQ(t.maxScrollV(), 1);
     EXPECT_EQ(t.bottomScrollV(), 3);
 }
+
+// A long word-wrapped text is laid out in pieces of whole paragraphs: its lines, height,
+// scroll range and picture are those of one layout. The reference separates the same
+// paragraphs with U+2029, which Pango breaks alike but the pieces are not cut at.
+TEST(Text, LongWrappedTextLaysOutAsOneLayoutWould) {
+    TextFormat f = fmt(16);
+    f.leading = 3;
+    f.align = "center";
+    std::string text, reference;
+    for (int i = 1; i <= 60; ++i) {
+        std::string p = "Paragraph " + std::to_string(i) + ":";
+        for (int w = 0; w < i % 7 + 3; ++w) p += " the tuner listens only while its screen is open";
+        text += (i > 1 ? "\n" : "") + p;
+        reference += (i > 1 ? "\u2029" : "") + p;
+    }
+    ASSERT_GT(text.size(), 8000u);  // several pieces
+    TextField whole(300, 400, text, f), one(300, 400, reference, f);
+    for (TextField* t : {&whole, &one}) t->setWordWrap(true);
+    ASSERT_GT(one.numLines(), 200);
+    EXPECT_EQ(whole.numLines(), one.numLines());
+    EXPECT_EQ(whole.textHeight(), one.textHeight());
+    EXPECT_EQ(whole.textWidth(), one.textWidth());
+    EXPECT_EQ(whole.maxScrollV(), one.maxScrollV());
+    for (int line : {1, 50, 150, 1000}) {
+        whole.setScrollV(line);
+        one.setScrollV(line);
+        EXPECT_EQ(whole.scrollV(), one.scrollV()) << line;
+        EXPECT_EQ(whole.bottomScrollV(), one.bottomScrollV()) << line;
+    }
+
+    // Drawn from the middle of the text: the same picture.
+    whole.setScrollV(120);
+    one.setScrollV(120);
+    Bitmap a(300, 400), b(300, 400);
+    a.draw(whole);
+    b.draw(one);
+    saveShot(a, "text-long-wrapped");
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) {
+            differing += a.getPixel32(x, y) != b.getPixel32(x, y);
+            ink += (a.getPixel32(x, y) >> 24) > 128;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 1000);
+}
