@@ -96,28 +96,35 @@ void TextField::setSize(double w, double h) {
 namespace {
 
 // Pango measures, for every paragraph of a layout, the text from that paragraph to the end
-// of the layout, so a layout of many paragraphs costs their number times the text's length.
-// Word-wrapped text is therefore laid out as a stack of layouts of whole paragraphs, each
-// about this long at most (a longer paragraph stays whole): lines break at the same places,
-// since a paragraph's lines depend on that paragraph only.
-constexpr std::size_t kBlockBytes = 2048;
+// of the layout, and shapes again the rest of a paragraph at each of its line breaks: a
+// layout costs its paragraphs times its length, and a paragraph its lines times its length.
+// Word-wrapped text is therefore laid out as a stack of layouts of about this many bytes:
+// whole paragraphs, and a longer paragraph cut where one of its lines ends.
+std::size_t pieceBytes = 2048;
 
-// The text cut at line breaks into pieces of about kBlockBytes; the breaks themselves go.
-std::vector<std::string_view> paragraphBlocks(std::string_view text) {
-    std::vector<std::string_view> blocks;
-    std::size_t start = 0;
-    while (text.size() - start > kBlockBytes) {
-        std::size_t cut = text.rfind('\n', start + kBlockBytes);
-        if (cut == std::string_view::npos || cut < start) cut = text.find('\n', start + kBlockBytes);
-        if (cut == std::string_view::npos) break;
-        blocks.push_back(text.substr(start, cut - start));
-        start = cut + 1;
+// The text cut at line breaks (which go) into runs of whole paragraphs of at most
+// pieceBytes, a longer paragraph being a run of its own.
+std::vector<std::string_view> paragraphRuns(std::string_view text) {
+    std::vector<std::string_view> runs;
+    std::size_t start = 0, end = 0;  // the run so far: [start, end)
+    for (std::size_t at = 0;;) {
+        std::size_t next = text.find('\n', at);
+        const std::size_t paraEnd = next == std::string_view::npos ? text.size() : next;
+        if (paraEnd - start > pieceBytes && end > start) {
+            runs.push_back(text.substr(start, end - start - 1));  // without its final break
+            start = at;
+        }
+        end = paraEnd + 1;
+        if (next == std::string_view::npos) break;
+        at = next + 1;
     }
-    blocks.push_back(text.substr(start));
-    return blocks;
+    runs.push_back(text.substr(start));
+    return runs;
 }
 
 }  // namespace
+
+void TextField::setPieceBytesForTests(std::size_t bytes) { pieceBytes = bytes; }
 
 const std::vector<TextField::Block>& TextField::layout() const {
     if (!blocks_.empty() && layoutValid_) return blocks_;
@@ -135,15 +142,6 @@ const std::vector<TextField::Block>& TextField::layout() const {
         }
         shown.swap(t);
     }
-    // Unwrapped lines are aligned within the widest of them, so they stay in one layout.
-    const std::vector<std::string_view> pieces =
-        wordWrap_ ? paragraphBlocks(shown) : std::vector<std::string_view>{std::string_view(shown)};
-    while (blocks_.size() > pieces.size()) {
-        g_object_unref(blocks_.back().layout);
-        blocks_.pop_back();
-    }
-    for (auto& b : blocks_) pango_layout_context_changed(b.layout);
-    while (blocks_.size() < pieces.size()) blocks_.push_back({pango_layout_new(measureContext()), 0});
 
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, format_.font.empty() ? "sans-serif" : format_.font.c_str());
@@ -155,26 +153,67 @@ const std::vector<TextField::Block>& TextField::layout() const {
     if (format_.letterSpacing != 0 && std::isfinite(format_.letterSpacing))
         pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(format_.letterSpacing * PANGO_SCALE)));
     const int spacing = int(format_.leading * PANGO_SCALE);
-    double inner = std::max(1.0, w_ - 2 * GUTTER);
+    const double inner = std::max(1.0, w_ - 2 * GUTTER);
     PangoAlignment al = PANGO_ALIGN_LEFT;
     if (format_.align == "center") al = PANGO_ALIGN_CENTER;
     else if (format_.align == "right") al = PANGO_ALIGN_RIGHT;
-    int top = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        PangoLayout* lay = blocks_[i].layout;
-        pango_layout_set_text(lay, pieces[i].data(), int(pieces[i].size()));
+    const bool justify = format_.align == "justify";
+    auto configure = [&](PangoLayout* lay, std::string_view text) {
+        pango_layout_set_text(lay, text.data(), int(text.size()));
         pango_layout_set_font_description(lay, fd);
         pango_layout_set_attributes(lay, attrs);
         pango_layout_set_spacing(lay, spacing);
         pango_layout_set_width(lay, wordWrap_ ? int(inner * PANGO_SCALE) : -1);
         pango_layout_set_wrap(lay, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(lay, al);
-        pango_layout_set_justify(lay, format_.align == "justify");
+        pango_layout_set_justify(lay, justify);
+    };
+
+    // Unwrapped lines are aligned within the widest of them, so they stay in one layout.
+    std::vector<std::string_view> pieces;
+    if (!wordWrap_) pieces.push_back(shown);
+    PangoLayout* probe = nullptr;
+    for (std::string_view run : wordWrap_ ? paragraphRuns(shown) : std::vector<std::string_view>{}) {
+        // A long paragraph: lay out a window of it and keep all but the window's last line,
+        // whose end the rest of the paragraph may change. Lines of justified text are
+        // stretched unless they end a paragraph, so those paragraphs stay whole.
+        while (run.size() > pieceBytes && !justify) {
+            std::size_t window = pieceBytes;
+            // The window ends after a whole word when it can, else on a character boundary.
+            const std::size_t space = run.rfind(' ', window - 1);
+            if (space != std::string_view::npos && space >= window / 2) window = space + 1;
+            else
+                while (window > 1 && (static_cast<unsigned char>(run[window]) & 0xC0) == 0x80) --window;
+            if (!probe) probe = pango_layout_new(measureContext());
+            configure(probe, run.substr(0, window));
+            const int n = pango_layout_get_line_count(probe);
+            if (n < 2) break;  // one line takes the whole window: keep the paragraph whole
+            std::size_t lastStart = static_cast<std::size_t>(pango_layout_get_line_readonly(probe, n - 1)->start_index);
+            // The space a wrapped line ends with takes no room; at the end of a piece it would.
+            std::size_t keep = lastStart;
+            while (keep > 0 && run[keep - 1] == ' ') --keep;
+            if (keep == 0) break;
+            pieces.push_back(run.substr(0, keep));
+            run.remove_prefix(lastStart);
+        }
+        pieces.push_back(run);
+    }
+    if (probe) g_object_unref(probe);
+
+    while (blocks_.size() > pieces.size()) {
+        g_object_unref(blocks_.back().layout);
+        blocks_.pop_back();
+    }
+    for (auto& b : blocks_) pango_layout_context_changed(b.layout);
+    while (blocks_.size() < pieces.size()) blocks_.push_back({pango_layout_new(measureContext()), 0});
+    int top = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        configure(blocks_[i].layout, pieces[i]);
         // Stacked as the paragraphs of one layout would be: the line spacing between them.
         blocks_[i].top = top;
         if (i + 1 < pieces.size()) {
             PangoRectangle logical;
-            pango_layout_get_extents(lay, nullptr, &logical);
+            pango_layout_get_extents(blocks_[i].layout, nullptr, &logical);
             top += logical.y + logical.height + spacing;
         }
     }

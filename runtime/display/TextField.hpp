@@ -88,6 +88,10 @@ public:
     int maxScrollV() const;
     int bottomScrollV() const;
 
+    // Long word-wrapped text is laid out in pieces of about this many bytes (2048); tests
+    // compare against one piece.
+    static void setPieceBytesForTests(std::size_t bytes);
+
     Rectangle vectorBounds() const override { return {0, 0, w_, h_}; }
     void paintVector(cairo_t* cr) const override;
     std::uint64_t vectorVersion() const override { return contentVersion_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/TextField.hpp"
 #include "DisplayTestUtil.hpp"
@@ -109,48 +111,65 @@ TEST(Text, ScrollRangeOfALongTextAndOfANewText) {
     EXPECT_EQ(t.bottomScrollV(), 3);
 }
 
-// A long word-wrapped text is laid out in pieces of whole paragraphs: its lines, height,
-// scroll range and picture are those of one layout. The reference separates the same
-// paragraphs with U+2029, which Pango breaks alike but the pieces are not cut at.
-TEST(Text, LongWrappedTextLaysOutAsOneLayoutWould) {
+// A long word-wrapped text is laid out in pieces: its lines, height, scroll range and
+// picture are those of one layout, for many paragraphs, for one long paragraph (cut where
+// its lines end) and for one long word (cut between characters of two bytes).
+struct TextMeasures {
+    int lines, maxScroll;
+    double width, height;
+    std::vector<int> bottoms;
+    std::vector<std::uint32_t> pixels;
+    bool operator==(const TextMeasures&) const = default;
+};
+
+TextMeasures measureLongText(const std::string& text, const std::string& align, std::size_t pieceBytes) {
+    TextField::setPieceBytesForTests(pieceBytes);
     TextFormat f = fmt(16);
     f.leading = 3;
-    f.align = "center";
-    std::string text, reference;
+    f.align = align;
+    TextField t(300, 400, text, f);
+    t.setWordWrap(true);
+    TextMeasures m{t.numLines(), t.maxScrollV(), t.textWidth(), t.textHeight(), {}, {}};
+    for (int line : {1, 50, 150, 1000}) {
+        t.setScrollV(line);
+        m.bottoms.push_back(t.bottomScrollV());
+    }
+    t.setScrollV(120);  // drawn from the middle of the text
+    Bitmap b(300, 400);
+    b.draw(t);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) m.pixels.push_back(b.getPixel32(x, y));
+    TextField::setPieceBytesForTests(2048);
+    return m;
+}
+
+TEST(Text, LongWrappedTextLaysOutAsOneLayoutWould) {
+    std::string paragraphs, words, word;
     for (int i = 1; i <= 60; ++i) {
         std::string p = "Paragraph " + std::to_string(i) + ":";
         for (int w = 0; w < i % 7 + 3; ++w) p += " the tuner listens only while its screen is open";
-        text += (i > 1 ? "\n" : "") + p;
-        reference += (i > 1 ? "\u2029" : "") + p;
+        paragraphs += (i > 1 ? "\n" : "") + p;
+        words += (i > 1 ? " " : "") + p;
     }
-    ASSERT_GT(text.size(), 8000u);  // several pieces
-    TextField whole(300, 400, text, f), one(300, 400, reference, f);
-    for (TextField* t : {&whole, &one}) t->setWordWrap(true);
-    ASSERT_GT(one.numLines(), 200);
-    EXPECT_EQ(whole.numLines(), one.numLines());
-    EXPECT_EQ(whole.textHeight(), one.textHeight());
-    EXPECT_EQ(whole.textWidth(), one.textWidth());
-    EXPECT_EQ(whole.maxScrollV(), one.maxScrollV());
-    for (int line : {1, 50, 150, 1000}) {
-        whole.setScrollV(line);
-        one.setScrollV(line);
-        EXPECT_EQ(whole.scrollV(), one.scrollV()) << line;
-        EXPECT_EQ(whole.bottomScrollV(), one.bottomScrollV()) << line;
+    for (int i = 0; i < 3000; ++i) word += "\xc3\xa9";  // é
+    const struct {
+        const char* name;
+        const std::string& text;
+        const char* align;
+    } cases[] = {{"paragraphs", paragraphs, "center"}, {"one paragraph", words, "left"},
+                 {"one paragraph, centred", words, "center"}, {"one word", word, "right"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextMeasures one = measureLongText(c.text, c.align, std::size_t(-1));
+        const TextMeasures pieces = measureLongText(c.text, c.align, 2048);
+        EXPECT_GT(one.lines, 100);
+        EXPECT_EQ(pieces.lines, one.lines);
+        EXPECT_EQ(pieces.height, one.height);
+        EXPECT_EQ(pieces.width, one.width);
+        EXPECT_EQ(pieces.maxScroll, one.maxScroll);
+        EXPECT_EQ(pieces.bottoms, one.bottoms);
+        EXPECT_TRUE(pieces.pixels == one.pixels);
+        EXPECT_GT(std::count_if(one.pixels.begin(), one.pixels.end(), [](std::uint32_t p) { return (p >> 24) > 128; }),
+                  1000);
     }
-
-    // Drawn from the middle of the text: the same picture.
-    whole.setScrollV(120);
-    one.setScrollV(120);
-    Bitmap a(300, 400), b(300, 400);
-    a.draw(whole);
-    b.draw(one);
-    saveShot(a, "text-long-wrapped");
-    int differing = 0, ink = 0;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 300; ++x) {
-            differing += a.getPixel32(x, y) != b.getPixel32(x, y);
-            ink += (a.getPixel32(x, y) >> 24) > 128;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(ink, 1000);
 }
