@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "runtime/core/Escape.hpp"
@@ -356,21 +357,36 @@ WavResult decodeFile(const std::filesystem::path& path, Decode&& decode) {
     return r;
 }
 
+// The samples are allocated once the header has been checked; a recording that fits the
+// limits but not the memory left is an error like any other, not an exception.
+template <typename Decode>
+WavResult withinMemory(Decode&& decode) {
+    try {
+        return decode();
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory to decode the recording");
+    }
+}
+
 }  // namespace
 
 WavResult decodeWav(std::span<const std::uint8_t> bytes) {
     MemorySource src(bytes);
-    return decodeWhole(src);
+    return withinMemory([&] { return decodeWhole(src); });
 }
 
 WavResult decodeWavMono44100(std::span<const std::uint8_t> bytes) {
     MemorySource src(bytes);
-    return decodeMono44100(src);
+    return withinMemory([&] { return decodeMono44100(src); });
 }
 
-WavResult readWavFile(const std::filesystem::path& path) { return decodeFile(path, decodeWhole); }
+WavResult readWavFile(const std::filesystem::path& path) {
+    return withinMemory([&] { return decodeFile(path, decodeWhole); });
+}
 
-WavResult readWavFileMono44100(const std::filesystem::path& path) { return decodeFile(path, decodeMono44100); }
+WavResult readWavFileMono44100(const std::filesystem::path& path) {
+    return withinMemory([&] { return decodeFile(path, decodeMono44100); });
+}
 
 WavAudio mixToMono(const WavAudio& audio) {
     if (audio.channels <= 1) return audio;

@@ -420,6 +420,11 @@ TEST(WavStream, HugeFilesCostTheirOutputNotTheirSize) {
                     status = !r.ok() && r.error.find(c.error) != std::string::npos ? 0 : 3;
                 else
                     status = r.ok() && r.audio.samples.size() == c.samples ? 0 : 4;
+                // Every channel at the file's rate does not fit: an error, not an exception.
+                if (status == 0 && !c.error) {
+                    const WavResult all = rt::readWavFile(path);
+                    status = !all.ok() && all.error.find("not enough memory to decode") != std::string::npos ? 0 : 6;
+                }
             } catch (...) {
                 status = 5;  // out of memory
             }
@@ -428,7 +433,8 @@ TEST(WavStream, HugeFilesCostTheirOutputNotTheirSize) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: wrong error, 4: wrong output, 5: out of memory";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: wrong error, 4: wrong output, 5: out of memory, "
+                                             "6: the interleaved road did not say it ran out of memory";
         std::filesystem::remove(path);
     }
 #endif
