@@ -1,6 +1,7 @@
 // Arbitrary bytes as a WAV recording, down the road a microphone file and the analyzer
 // take: decode, mix down to mono and resample to 44.1 kHz. Every stage must give an
-// error or consistent, finite audio.
+// error or consistent, finite audio, and decoding block by block must agree with decoding
+// the whole file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<double>(at44.frameCount()) != want) std::abort();
     std::vector<float> samples = rt::toMono44100(r.audio);
     if (samples.size() != at44.frameCount()) std::abort();
+    // The streamed road gives the same samples, bit for bit.
+    rt::WavResult streamed = rt::decodeWavMono44100(std::span(data, size));
+    if (!streamed.ok() || streamed.audio.samples != samples || streamed.warning != r.warning) std::abort();
     return 0;
 }

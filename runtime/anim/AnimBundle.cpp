@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "runtime/anim/SvgDocument.hpp"
+#include "runtime/core/Escape.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
@@ -31,8 +32,9 @@ constexpr double kMaxPixelsPerSide = 8192;
 // All pictures of a bundle together (the shipped one needs about 15 M at density 3).
 constexpr double kMaxTotalPixels = 64e6;
 
+// Messages quote names from the bundle: control bytes in them are shown escaped.
 struct BundleError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit BundleError(const std::string& message) : std::runtime_error(escapeBytes(message)) {}
 };
 
 AnimTextFactory& textFactoryRef() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
 #include "runtime/display/Painter.hpp"
@@ -87,6 +88,10 @@ public:
     int maxScrollV() const;
     int bottomScrollV() const;
 
+    // Long word-wrapped text is laid out in pieces of about this many bytes (2048); tests
+    // compare against one piece.
+    static void setPieceBytesForTests(std::size_t bytes);
+
     Rectangle vectorBounds() const override { return {0, 0, w_, h_}; }
     void paintVector(cairo_t* cr) const override;
     std::uint64_t vectorVersion() const override { return contentVersion_; }
@@ -96,11 +101,29 @@ protected:
     void render(Painter& painter, const Matrix& toTarget, double alpha) const override;
 
 private:
-    PangoLayout* layout() const;
+    // The text laid out: one Pango layout, or for word-wrapped text a stack of layouts of
+    // whole paragraphs; `top` is where a layout starts, in Pango units.
+    struct Block {
+        PangoLayout* layout;
+        int top;
+    };
+    const std::vector<Block>& layout() const;
+    // The laid-out text's logical size in whole pixels, rounded as Pango rounds a layout's.
+    struct Extent {
+        double width, height;
+    };
+    Extent logicalSize() const;
     void changed(bool relayout);
     void applyAutoSize();
     // Top of each line in layout pixels (index 0 = first line) and the total height.
     double lineTop(int index) const;
+    struct LineSpan {
+        double top, bottom;
+    };
+    // Every line's place, measured in one walk over the layout and kept with it: asking
+    // the layout for line i walks all lines before it, so doing that per line was
+    // quadratic in the number of lines.
+    const std::vector<LineSpan>& lines() const;
 
     std::string text_;
     TextFormat format_;
@@ -109,8 +132,10 @@ private:
     AutoSize autoSize_ = AutoSize::None;
     int scrollV_ = 1;
     std::uint64_t contentVersion_ = 1;
-    mutable PangoLayout* layout_ = nullptr;
+    mutable std::vector<Block> blocks_;
     mutable bool layoutValid_ = false;
+    mutable std::vector<LineSpan> lines_;
+    mutable bool linesValid_ = false;
 };
 
 }  // namespace rt

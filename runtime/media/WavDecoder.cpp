@@ -5,8 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 #include <optional>
+
+#include "runtime/core/Escape.hpp"
 
 namespace rt {
 namespace {
@@ -126,85 +133,259 @@ void convert(const Format& f, const std::uint8_t* p, std::size_t count, float* o
     }
 }
 
-}  // namespace
+// The average of each frame's channels, in double so 32 channels lose nothing.
+void mixFrames(const float* in, std::size_t frames, std::size_t ch, float* out) {
+    for (std::size_t i = 0; i < frames; ++i) {
+        double sum = 0;
+        for (std::size_t c = 0; c < ch; ++c) sum += in[i * ch + c];
+        out[i] = static_cast<float>(sum / static_cast<double>(ch));
+    }
+}
 
-WavResult decodeWav(std::span<const std::uint8_t> bytes) {
-    const std::uint8_t* base = bytes.data();
-    const std::size_t fileSize = bytes.size();
-    if (fileSize < 12) return fail("not a WAV file: " + std::to_string(fileSize) + " bytes is too short for a RIFF header");
-    if (!tagIs(base, "RIFF") || !tagIs(base + 8, "WAVE")) return fail("not a WAV file: no RIFF WAVE header");
+// Where a decode reads its bytes: memory, or a file read piece by piece.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual std::uint64_t size() const = 0;
+    // Copies n bytes from `offset`; false when they cannot all be read.
+    virtual bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) = 0;
+};
+
+class MemorySource final : public Source {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
+        if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+        if (n > 0) std::memcpy(out, bytes_.data() + offset, n);
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+// Small reads (chunk headers) come from a window kept in memory, so a file of many tiny
+// chunks does not cost a system call per chunk; large reads go straight to the file.
+class FileSource final : public Source {
+public:
+    explicit FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~FileSource() override { ::close(fd_); }
+    std::uint64_t size() const override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
+        if (offset > size_ || n > size_ - offset) return false;
+        if (n >= kWindow) return readAt(offset, out, n);
+        if (offset < windowStart_ || offset + n > windowStart_ + window_.size()) {
+            window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - offset)));
+            if (!readAt(offset, window_.data(), window_.size())) {
+                window_.clear();
+                return false;
+            }
+            windowStart_ = offset;
+        }
+        std::memcpy(out, window_.data() + (offset - windowStart_), n);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kWindow = 64 * 1024;
+    bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;  // an error, or the file shrank while we read
+            out += got;
+            offset += static_cast<std::uint64_t>(got);
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    int fd_;
+    std::uint64_t size_;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t windowStart_ = 0;
+};
+
+// What the header says, checked against the bytes there.
+struct Header {
+    Format format;
+    std::uint64_t dataOffset = 0;
+    std::size_t frames = 0;
+    std::string warning;
+};
+
+const char* const kReadFailed = "read error";
+
+// Walks the chunks and checks the format; the samples are not read. Gives an error message,
+// or nothing when `h` describes a usable recording.
+std::optional<std::string> readHeader(Source& src, Header& h) {
+    const std::uint64_t fileSize = src.size();
+    std::uint8_t hdr[12];
+    if (fileSize < 12) return "not a WAV file: " + std::to_string(fileSize) + " bytes is too short for a RIFF header";
+    if (!src.read(0, hdr, 12)) return std::string(kReadFailed);
+    if (!tagIs(hdr, "RIFF") || !tagIs(hdr + 8, "WAVE")) return std::string("not a WAV file: no RIFF WAVE header");
     // The RIFF size is often wrong in files written by streaming tools, so the chunks are
     // walked against the real file size; each chunk's own size is what gets checked.
     std::optional<Format> format;
-    std::size_t dataOffset = 0, dataSize = 0;
+    std::uint64_t dataSize = 0;
     bool haveData = false;
-    std::string warning;
-    std::size_t pos = 12;
+    std::uint64_t pos = 12;
     while (pos + 8 <= fileSize) {
-        const std::uint8_t* hdr = base + pos;
-        std::size_t size = le32(hdr + 4);
-        const std::size_t body = pos + 8;
+        if (!src.read(pos, hdr, 8)) return std::string(kReadFailed);
+        std::uint64_t size = le32(hdr + 4);
+        const std::uint64_t body = pos + 8;
         // A recorder that was cut off, or a streaming writer that never came back to write the
         // size, leaves a data chunk of size 0 (or a placeholder larger than the file) with the
         // samples running to the end of the file: those are the recording.
         if (tagIs(hdr, "data") && !haveData && (size > fileSize - body || (size == 0 && body < fileSize))) {
-            warning = "data chunk " +
-                      (size == 0 ? std::string("size is 0") : "claims " + std::to_string(size) + " bytes") +
-                      " but " + std::to_string(fileSize - body) +
-                      " bytes follow (a cut-off or unfinished recording); decoded to the end of the file";
+            h.warning = "data chunk " +
+                        (size == 0 ? std::string("size is 0") : "claims " + std::to_string(size) + " bytes") +
+                        " but " + std::to_string(fileSize - body) +
+                        " bytes follow (a cut-off or unfinished recording); decoded to the end of the file";
             size = fileSize - body;
         }
         if (size > fileSize - body) {
-            std::string id(reinterpret_cast<const char*>(hdr), 4);
-            return fail("truncated file: chunk '" + id + "' claims " + std::to_string(size) + " bytes but only " +
-                        std::to_string(fileSize - body) + " remain");
+            const std::string id(reinterpret_cast<const char*>(hdr), 4);
+            return "truncated file: chunk '" + escapeBytes(id) + "' claims " + std::to_string(size) +
+                   " bytes but only " + std::to_string(fileSize - body) + " remain";
         }
         if (tagIs(hdr, "fmt ")) {
-            if (format) return fail("more than one fmt chunk");
+            if (format) return std::string("more than one fmt chunk");
+            // Only the first 40 bytes mean anything to us; the size is still checked whole.
+            std::uint8_t fmt[40] = {};
+            if (!src.read(body, fmt, static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof fmt))))
+                return std::string(kReadFailed);
             Format f;
-            if (auto err = parseFormat(base + body, static_cast<std::uint32_t>(size), f)) return fail(*err);
+            if (auto err = parseFormat(fmt, static_cast<std::uint32_t>(size), f)) return err;
             format = f;
         } else if (tagIs(hdr, "data")) {
-            if (haveData) return fail("more than one data chunk");
+            if (haveData) return std::string("more than one data chunk");
             haveData = true;
-            dataOffset = body;
+            h.dataOffset = body;
             dataSize = size;
         }
         // Chunks are padded to an even length; a missing pad byte at the very end is tolerated.
         pos = body + size + (size & 1);
     }
-    if (!format) return fail("no fmt chunk");
-    if (!haveData) return fail("no data chunk");
-
+    if (!format) return std::string("no fmt chunk");
+    if (!haveData) return std::string("no data chunk");
+    h.format = *format;
     // A trailing partial frame is dropped. The size was checked against the file above.
-    const std::size_t frames = dataSize / static_cast<std::size_t>(format->blockAlign);
-    const auto rate = static_cast<std::size_t>(format->sampleRate);
-    if (frames > static_cast<std::size_t>(kWavMaxSeconds) * rate)
-        return fail("recording too long: " + std::to_string(frames / rate) + " s (at most " +
-                    std::to_string(kWavMaxSeconds) + " s are read)");
+    const std::uint64_t frames = dataSize / static_cast<std::uint64_t>(format->blockAlign);
+    const auto rate = static_cast<std::uint64_t>(format->sampleRate);
+    // Checked before anything is allocated for the samples.
+    if (frames > static_cast<std::uint64_t>(kWavMaxSeconds) * rate)
+        return "recording too long: " + std::to_string(frames / rate) + " s (at most " +
+               std::to_string(kWavMaxSeconds) + " s are read)";
+    h.frames = static_cast<std::size_t>(frames);
+    return std::nullopt;
+}
+
+// Hands the samples to `sink` in order, as interleaved float frames, a block at a time,
+// so that only one block of the file is in memory at once.
+template <typename Sink>
+bool readBlocks(Source& src, const Header& h, Sink&& sink) {
+    constexpr std::size_t kBlockBytes = 256 * 1024;
+    const auto align = static_cast<std::size_t>(h.format.blockAlign);
+    const auto ch = static_cast<std::size_t>(h.format.channels);
+    const std::size_t blockFrames = std::max<std::size_t>(1, kBlockBytes / align);
+    std::vector<std::uint8_t> raw(std::min(blockFrames, h.frames) * align);
+    std::vector<float> samples(std::min(blockFrames, h.frames) * ch);
+    for (std::size_t done = 0; done < h.frames;) {
+        const std::size_t n = std::min(blockFrames, h.frames - done);
+        if (!src.read(h.dataOffset + static_cast<std::uint64_t>(done) * align, raw.data(), n * align)) return false;
+        convert(h.format, raw.data(), n * ch, samples.data());
+        sink(samples.data(), n);
+        done += n;
+    }
+    return true;
+}
+
+WavResult decodeWhole(Source& src) {
+    Header h;
+    if (auto err = readHeader(src, h)) return fail(*err);
     WavResult r;
-    r.warning = std::move(warning);
-    r.audio.sampleRate = format->sampleRate;
-    r.audio.channels = format->channels;
-    const std::size_t count = frames * static_cast<std::size_t>(format->channels);
-    r.audio.samples.resize(count);
-    convert(*format, base + dataOffset, count, r.audio.samples.data());
+    r.audio.sampleRate = h.format.sampleRate;
+    r.audio.channels = h.format.channels;
+    r.audio.samples.reserve(h.frames * static_cast<std::size_t>(h.format.channels));
+    const auto ch = static_cast<std::size_t>(h.format.channels);
+    if (!readBlocks(src, h, [&](const float* s, std::size_t n) { r.audio.samples.insert(r.audio.samples.end(), s, s + n * ch); }))
+        return fail(kReadFailed);
+    r.warning = std::move(h.warning);
     return r;
 }
 
-WavResult readWavFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("cannot read " + path.string() + ": " + ec.message());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot open " + path.string());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return fail("cannot read " + path.string());
-    WavResult r = decodeWav(bytes);
+// Each block is mixed down and resampled as it is read: the whole recording is only ever
+// in memory as the mono 44.1 kHz result.
+WavResult decodeMono44100(Source& src) {
+    Header h;
+    if (auto err = readHeader(src, h)) return fail(*err);
+    WavResult r;
+    r.audio.sampleRate = kWavStandardRate;
+    r.audio.channels = 1;
+    const auto rate = static_cast<std::uint64_t>(h.format.sampleRate);
+    r.audio.samples.reserve(static_cast<std::size_t>((h.frames * std::uint64_t{kWavStandardRate} * 2 + rate) / (rate * 2)));
+    Resampler resampler(1, h.format.sampleRate, kWavStandardRate);
+    std::vector<float> mono;
+    const auto ch = static_cast<std::size_t>(h.format.channels);
+    const bool read = readBlocks(src, h, [&](const float* s, std::size_t n) {
+        mono.resize(n);
+        mixFrames(s, n, ch, mono.data());
+        resampler.push(mono.data(), n, r.audio.samples);
+    });
+    if (!read) return fail(kReadFailed);
+    resampler.finish(r.audio.samples);
+    r.warning = std::move(h.warning);
+    return r;
+}
+
+template <typename Decode>
+WavResult decodeFile(const std::filesystem::path& path, Decode&& decode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const std::string why = !statted ? std::strerror(errno) : S_ISDIR(st.st_mode) ? "Is a directory" : "not a file";
+        ::close(fd);
+        return fail("cannot read " + path.string() + ": " + why);
+    }
+    FileSource src(fd, static_cast<std::uint64_t>(st.st_size));
+    WavResult r = decode(src);
     if (!r) r.error = path.string() + ": " + r.error;
     if (!r.warning.empty()) r.warning = path.string() + ": " + r.warning;
     return r;
+}
+
+// The samples are allocated once the header has been checked; a recording that fits the
+// limits but not the memory left is an error like any other, not an exception.
+template <typename Decode>
+WavResult withinMemory(Decode&& decode) {
+    try {
+        return decode();
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory to decode the recording");
+    }
+}
+
+}  // namespace
+
+WavResult decodeWav(std::span<const std::uint8_t> bytes) {
+    MemorySource src(bytes);
+    return withinMemory([&] { return decodeWhole(src); });
+}
+
+WavResult decodeWavMono44100(std::span<const std::uint8_t> bytes) {
+    MemorySource src(bytes);
+    return withinMemory([&] { return decodeMono44100(src); });
+}
+
+WavResult readWavFile(const std::filesystem::path& path) {
+    return withinMemory([&] { return decodeFile(path, decodeWhole); });
+}
+
+WavResult readWavFileMono44100(const std::filesystem::path& path) {
+    return withinMemory([&] { return decodeFile(path, decodeMono44100); });
 }
 
 WavAudio mixToMono(const WavAudio& audio) {
@@ -212,14 +393,8 @@ WavAudio mixToMono(const WavAudio& audio) {
     WavAudio out;
     out.sampleRate = audio.sampleRate;
     out.channels = 1;
-    const std::size_t frames = audio.frameCount();
-    const auto ch = static_cast<std::size_t>(audio.channels);
-    out.samples.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        double sum = 0;
-        for (std::size_t c = 0; c < ch; ++c) sum += audio.samples[i * ch + c];
-        out.samples[i] = static_cast<float>(sum / static_cast<double>(ch));
-    }
+    out.samples.resize(audio.frameCount());
+    mixFrames(audio.samples.data(), audio.frameCount(), static_cast<std::size_t>(audio.channels), out.samples.data());
     return out;
 }
 
@@ -260,41 +435,68 @@ const std::vector<double>& kernelTable() {
 
 }  // namespace
 
-WavAudio resample(const WavAudio& audio, int toRate) {
-    if (toRate <= 0 || audio.sampleRate <= 0 || audio.sampleRate == toRate || audio.channels <= 0) return audio;
-    const auto& table = kernelTable();
-    const double step = static_cast<double>(audio.sampleRate) / toRate;  // input samples per output sample
-    // Below the lower of the two Nyquist frequencies, in cycles per input sample * 2.
-    const double cutoff = kRolloff * std::min(1.0, 1.0 / step);
-    const double halfWidth = kZeroCrossings / cutoff;  // kernel reach in input samples
-    const auto ch = static_cast<std::size_t>(audio.channels);
-    const auto inFrames = static_cast<std::int64_t>(audio.frameCount());
+Resampler::Resampler(int channels, int fromRate, int toRate)
+    : ch_(static_cast<std::size_t>(std::max(channels, 1))), fromRate_(fromRate), toRate_(toRate),
+      step_(static_cast<double>(fromRate) / toRate),
+      cutoff_(kRolloff * std::min(1.0, static_cast<double>(toRate) / fromRate)),
+      halfWidth_(kZeroCrossings / cutoff_) {}
+
+void Resampler::push(const float* frames, std::size_t count, std::vector<float>& out) {
+    if (fromRate_ == toRate_) {
+        out.insert(out.end(), frames, frames + count * ch_);
+        received_ += static_cast<std::int64_t>(count);
+        return;
+    }
+    // Frames no output ahead can reach any more are let go of, a block at a time.
+    const auto keepFrom = std::max<std::int64_t>(
+        0, static_cast<std::int64_t>(std::ceil(static_cast<double>(next_) * step_ - halfWidth_)));
+    const auto drop = std::min(keepFrom - historyStart_, static_cast<std::int64_t>(history_.size() / ch_));
+    if (drop > 0 && static_cast<std::size_t>(drop) * ch_ * 2 >= history_.size()) {
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop * static_cast<std::int64_t>(ch_)));
+        historyStart_ += drop;
+    }
+    history_.insert(history_.end(), frames, frames + count * ch_);
+    received_ += static_cast<std::int64_t>(count);
+    // An output is made once every input frame its kernel reaches has arrived.
+    while (static_cast<std::int64_t>(std::floor(static_cast<double>(next_) * step_ + halfWidth_)) < received_)
+        emit(out);
+}
+
+void Resampler::finish(std::vector<float>& out) {
+    if (fromRate_ == toRate_) return;
     // round(frames * toRate / fromRate) in integers: the quotient of doubles can land a
     // hair below a half and lose the last frame.
-    const auto outFrames = static_cast<std::size_t>(
-        (inFrames * toRate * 2 + audio.sampleRate) / (std::int64_t{audio.sampleRate} * 2));
+    const auto total = (received_ * toRate_ * 2 + fromRate_) / (std::int64_t{fromRate_} * 2);
+    while (next_ < total) emit(out);
+}
 
+void Resampler::emit(std::vector<float>& out) {
+    const auto& table = kernelTable();
+    const double t = static_cast<double>(next_) * step_;
+    const auto first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(t - halfWidth_)));
+    const auto last = std::min<std::int64_t>(received_ - 1, static_cast<std::int64_t>(std::floor(t + halfWidth_)));
+    acc_.assign(ch_, 0.0);
+    for (std::int64_t k = first; k <= last; ++k) {
+        const double pos = std::abs(t - static_cast<double>(k)) * cutoff_ * kTablePerCrossing;
+        const auto idx = static_cast<std::size_t>(pos);
+        if (idx >= table.size() - 1) continue;
+        const double frac = pos - static_cast<double>(idx);
+        const double w = table[idx] + frac * (table[idx + 1] - table[idx]);
+        const float* frame = &history_[static_cast<std::size_t>(k - historyStart_) * ch_];
+        for (std::size_t c = 0; c < ch_; ++c) acc_[c] += w * frame[c];
+    }
+    for (std::size_t c = 0; c < ch_; ++c) out.push_back(static_cast<float>(acc_[c] * cutoff_));
+    ++next_;
+}
+
+WavAudio resample(const WavAudio& audio, int toRate) {
+    if (toRate <= 0 || audio.sampleRate <= 0 || audio.sampleRate == toRate || audio.channels <= 0) return audio;
     WavAudio out;
     out.sampleRate = toRate;
     out.channels = audio.channels;
-    out.samples.assign(outFrames * ch, 0.0f);
-    std::vector<double> acc(ch);
-    for (std::size_t n = 0; n < outFrames; ++n) {
-        const double t = static_cast<double>(n) * step;
-        const auto first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(t - halfWidth)));
-        const auto last = std::min<std::int64_t>(inFrames - 1, static_cast<std::int64_t>(std::floor(t + halfWidth)));
-        std::fill(acc.begin(), acc.end(), 0.0);
-        for (std::int64_t k = first; k <= last; ++k) {
-            const double pos = std::abs(t - static_cast<double>(k)) * cutoff * kTablePerCrossing;
-            const auto idx = static_cast<std::size_t>(pos);
-            if (idx >= table.size() - 1) continue;
-            const double frac = pos - static_cast<double>(idx);
-            const double w = table[idx] + frac * (table[idx + 1] - table[idx]);
-            const float* frame = &audio.samples[static_cast<std::size_t>(k) * ch];
-            for (std::size_t c = 0; c < ch; ++c) acc[c] += w * frame[c];
-        }
-        for (std::size_t c = 0; c < ch; ++c) out.samples[n * ch + c] = static_cast<float>(acc[c] * cutoff);
-    }
+    Resampler r(audio.channels, audio.sampleRate, toRate);
+    r.push(audio.samples.data(), audio.frameCount(), out.samples);
+    r.finish(out.samples);
     return out;
 }
 

@@ -35,6 +35,8 @@ struct WavResult {
     explicit operator bool() const { return ok(); }
 };
 
+inline constexpr int kWavStandardRate = 44100;
+
 // Largest channel count accepted; more is taken as a corrupt header.
 inline constexpr int kWavMaxChannels = 32;
 // Sample rates a recording can have; others are refused (a claimed 1 Hz would make the
@@ -50,9 +52,16 @@ inline constexpr int kWavMaxSeconds = 3600;
 // become 0 so they cannot poison later analysis. A data chunk whose size is 0 with bytes
 // after it, or whose size runs past the end of the file (a recorder cut off, a streaming
 // writer that never wrote the size), is decoded up to the end of the file, with a warning.
+// The file is read as a stream: the header is checked before any sample is read, and
+// the samples are read a block at a time.
 WavResult decodeWav(std::span<const std::uint8_t> bytes);
 // Reads and decodes a file; an unreadable file gives an error naming the path.
 WavResult readWavFile(const std::filesystem::path& path);
+// As toMono44100(decodeWav(...).audio), but each block is mixed down and resampled as it
+// is read, so memory holds the mono 44.1 kHz result and one block, whatever the file's
+// channels, sample size and rate. The result's audio is mono at kWavStandardRate.
+WavResult decodeWavMono44100(std::span<const std::uint8_t> bytes);
+WavResult readWavFileMono44100(const std::filesystem::path& path);
 
 // Averages the channels of each frame. Mono input is returned as is.
 WavAudio mixToMono(const WavAudio& audio);
@@ -63,8 +72,31 @@ WavAudio mixToMono(const WavAudio& audio);
 // rates return the input unchanged. The output has round(frames * toRate / fromRate) frames.
 WavAudio resample(const WavAudio& audio, int toRate);
 
+// The same resampling fed a piece at a time: push() appends the output frames that the
+// input so far settles, finish() the rest. The output equals resample()'s for the whole
+// input; the input is kept only as far back as the kernel reaches.
+class Resampler {
+public:
+    Resampler(int channels, int fromRate, int toRate);
+    void push(const float* frames, std::size_t count, std::vector<float>& out);
+    void finish(std::vector<float>& out);
+
+private:
+    void emit(std::vector<float>& out);
+
+    std::size_t ch_;
+    int fromRate_, toRate_;
+    double step_;       // input frames per output frame
+    double cutoff_;     // of the lower Nyquist frequency, in cycles per input frame * 2
+    double halfWidth_;  // kernel reach in input frames
+    std::vector<float> history_;
+    std::int64_t historyStart_ = 0;  // input frame number of history_[0]
+    std::int64_t received_ = 0;
+    std::int64_t next_ = 0;  // the next output frame
+    std::vector<double> acc_;
+};
+
 // What the microphone and the analysis want: mono at 44,100 Hz.
-inline constexpr int kWavStandardRate = 44100;
 std::vector<float> toMono44100(const WavAudio& audio);
 
 }  // namespace rt

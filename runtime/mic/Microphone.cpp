@@ -54,10 +54,11 @@ void Microphone::useGenerator(Generator generator) {
 void Microphone::useNone() { choice() = SourceChoice{SourceKind::None, {}, {}}; }
 
 std::string Microphone::useFile(const std::filesystem::path& path, bool loop) {
-    WavResult r = readWavFile(path);
+    // Mixed down and resampled as it is read: memory holds the mono 44.1 kHz samples only.
+    WavResult r = readWavFileMono44100(path);
     if (!r) return "microphone file: " + r.error;
     if (!r.warning.empty()) std::fprintf(stderr, "microphone file: %s\n", r.warning.c_str());
-    auto samples = std::make_shared<const std::vector<float>>(toMono44100(r.audio));
+    auto samples = std::make_shared<const std::vector<float>>(std::move(r.audio.samples));
     if (samples->empty()) return "microphone file: " + path.string() + " holds no samples";
     choice() = SourceChoice{SourceKind::Paced,
                             [samples, loop](float* out, std::size_t n, std::int64_t first) {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "runtime/core/Escape.hpp"
+
 namespace rt {
 
 namespace {
@@ -230,7 +232,7 @@ private:
             // An empty key would end the associative part early; a repeated one is refused
             // by the decoder.
             if (key.empty()) return fail("array key with an empty name");
-            if (!seen.insert(key).second) return fail("duplicate array key '" + key + "'");
+            if (!seen.insert(key).second) return fail("duplicate array key '" + escapeBytes(key) + "'");
             if (!str(key) || !value(item)) return false;
         }
         u29(1);
@@ -244,12 +246,12 @@ private:
         std::unordered_set<std::string> sealed;
         for (auto& name : o.sealed) {
             if (name.empty()) return fail("sealed member with an empty name");
-            if (!sealed.insert(name).second) return fail("duplicate sealed member '" + name + "'");
+            if (!sealed.insert(name).second) return fail("duplicate sealed member '" + escapeBytes(name) + "'");
         }
         std::unordered_map<std::string, const Value*> byName;
         std::vector<const std::pair<std::string, Value>*> extras;
         for (auto& m : o.members) {
-            if (!byName.emplace(m.first, &m.second).second) return fail("duplicate member '" + m.first + "'");
+            if (!byName.emplace(m.first, &m.second).second) return fail("duplicate member '" + escapeBytes(m.first) + "'");
             if (!sealed.count(m.first)) extras.push_back(&m);
         }
         // Members beyond the sealed ones are kept by writing the object as dynamic.
@@ -600,7 +602,7 @@ private:
             if (name.empty()) return true;
             Value v;
             if (!value(v)) return false;
-            if (!into.add(name, std::move(v))) return fail("duplicate name '" + name + "'");
+            if (!into.add(name, std::move(v))) return fail("duplicate name '" + escapeBytes(name) + "'");
         }
     }
 
@@ -614,7 +616,7 @@ private:
         if ((h & 7) == 7) {
             std::string alias;
             if (!str(alias)) return false;
-            return fail("externalizable class '" + alias + "' cannot be read");
+            return fail("externalizable class '" + escapeBytes(alias) + "' cannot be read");
         }
         Traits nt;
         nt.dynamic = (h >> 3) & 1;
@@ -626,7 +628,7 @@ private:
             if (!str(name)) return false;
             // No class has a nameless or repeated member; such traits are not data we wrote.
             if (name.empty()) return fail("sealed member with an empty name");
-            if (!seen.insert(name).second) return fail("duplicate name '" + name + "'");
+            if (!seen.insert(name).second) return fail("duplicate name '" + escapeBytes(name) + "'");
             nt.nameBytes += name.size();
         }
         traits_.push_back(std::move(nt));

@@ -1,9 +1,12 @@
 #include "runtime/storage/Folders.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -145,24 +148,72 @@ std::optional<std::string> readTextFile(const fs::path& p) {
     return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(start), bytes->end());
 }
 
-bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes) {
-    if (p.empty() || !p.has_filename()) return false;
+bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes, std::string* error) {
+    auto failed = [&](int err) {
+        if (error) *error = std::strerror(err);
+        return false;
+    };
+    if (p.empty() || !p.has_filename()) return failed(EINVAL);
     static std::atomic<unsigned> counter{0};
     fs::path dir = p.parent_path();
     fs::path tmp = p;
     tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), p.c_str()) == 0;
-    if (!ok) {
+    if (fd < 0) return failed(errno);
+    int err = 0;
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(tmp.c_str(), p.c_str()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
-        return false;
+        return failed(err);
     }
     syncDirectory(dir);
     return true;
+}
+
+void removeStaleTemporaries(const fs::path& p) {
+    const std::string prefix = p.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    if (ec) return;
+    std::vector<fs::path> stale;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-<n>", both decimal.
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        auto digits = [](const std::string& s) {
+            return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) continue;
+        const long long pid = std::stoll(rest.substr(0, dash));
+        const bool running = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
+                             (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (!running && entry.is_regular_file(ec)) stale.push_back(entry.path());
+    }
+    for (const auto& f : stale) fs::remove(f, ec);
+}
+
+namespace {
+std::atomic<bool> storageFailureReported{false};
+}  // namespace
+
+void reportStorageFailure(const std::string& what) {
+    storageFailureReported = true;
+    std::fprintf(stderr, "storage: %s\n", what.c_str());
+}
+
+bool writeStoredFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
+    std::string why;
+    if (writeFileAtomic(p, bytes, &why)) {
+        storageFailureReported = false;
+        return true;
+    }
+    if (!storageFailureReported.exchange(true))
+        std::fprintf(stderr, "storage: %s\n", ("cannot save " + p.string() + ": " + why + "; the changes are kept in memory and saved again at the next change").c_str());
+    return false;
 }
 
 bool writeTextFileAtomic(const fs::path& p, const std::string& text) {

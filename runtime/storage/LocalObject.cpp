@@ -51,6 +51,7 @@ std::shared_ptr<LocalObject> LocalObject::getLocal(const std::string& name) {
 
     auto obj = std::make_shared<LocalObject>(name);
     obj->path_ = dir / (name + ".amf3");
+    removeStaleTemporaries(obj->path_);
     if (fs::exists(obj->path_, ec)) {
         // A file we cannot use leaves the object empty, but stays on disk until the
         // next flush, so nothing is thrown away just by opening.
@@ -88,7 +89,7 @@ bool LocalObject::flush() {
     }
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
-    return writeFileAtomic(path_, enc.bytes);
+    return writeStoredFile(path_, enc.bytes);
 }
 
 void LocalObject::clear() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "runtime/core/Escape.hpp"
 #include "runtime/display/TouchEvent.hpp"
 
 namespace {
@@ -64,12 +65,12 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--run-ms") {
             if (!valueOf(i, arg, v)) return false;
             if (!number(v, runMs) || runMs < 0)
-                return error = "--run-ms needs a number of milliseconds, not \"" + v + "\"", false;
+                return error = "--run-ms needs a number of milliseconds, not \"" + rt::escapeBytes(v) + "\"", false;
         } else if (arg == "--shot") {
             if (!valueOf(i, arg, v)) return false;
             double ms;
             std::string_view rest;
-            if (!timed(v, ms, rest) || rest.empty()) return error = "--shot needs MS:FILE, not \"" + v + "\"", false;
+            if (!timed(v, ms, rest) || rest.empty()) return error = "--shot needs MS:FILE, not \"" + rt::escapeBytes(v) + "\"", false;
             shots.push_back({ms, std::string(rest)});
         } else if (arg == "--tap") {
             if (!valueOf(i, arg, v)) return false;
@@ -78,13 +79,13 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             auto comma = std::string_view::npos;
             bool ok = timed(v, ms, rest) && (comma = rest.find(',')) != std::string_view::npos &&
                       number(rest.substr(0, comma), x) && number(rest.substr(comma + 1), y);
-            if (!ok) return error = "--tap needs MS:X,Y, not \"" + v + "\"", false;
+            if (!ok) return error = "--tap needs MS:X,Y, not \"" + rt::escapeBytes(v) + "\"", false;
             taps.push_back({ms, x, y});
         } else if (arg == "--key") {
             if (!valueOf(i, arg, v)) return false;
             double ms;
             std::string_view rest;
-            if (!timed(v, ms, rest) || rest != "back") return error = "--key needs MS:back, not \"" + v + "\"", false;
+            if (!timed(v, ms, rest) || rest != "back") return error = "--key needs MS:back, not \"" + rt::escapeBytes(v) + "\"", false;
             keys.push_back({ms, rt::Keyboard::BACK});
         } else if (arg == "--record") {
             if (!valueOf(i, arg, record)) return false;
@@ -92,12 +93,14 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!valueOf(i, arg, micFile)) return false;
         } else if (arg == "--storage-dir") {
             if (!valueOf(i, arg, storageDir)) return false;
+            // An empty folder name would quietly mean the default one: the user's real settings.
+            if (storageDir.empty()) return error = "--storage-dir needs a folder, not \"\"", false;
         } else if (arg == "--app-dir") {
             if (!valueOf(i, arg, appDir)) return false;
         } else if (arg == "--platform") {
             if (!valueOf(i, arg, platform)) return false;
             if (platform != "desktop" && platform != "android" && platform != "ios" && platform != "windows")
-                return error = "--platform is desktop, android, ios or windows, not \"" + platform + "\"", false;
+                return error = "--platform is desktop, android, ios or windows, not \"" + rt::escapeBytes(platform) + "\"", false;
         } else if (arg == "--stage") {
             if (!valueOf(i, arg, v)) return false;
             auto x = v.find('x');
@@ -105,15 +108,15 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             bool ok = x != std::string::npos && number(std::string_view(v).substr(0, x), w) &&
                       number(std::string_view(v).substr(x + 1), h) && w >= 100 && h >= 100 && w <= 8192 && h <= 8192 &&
                       w == std::floor(w) && h == std::floor(h);
-            if (!ok) return error = "--stage needs WxH in whole pixels from 100 to 8192, not \"" + v + "\"", false;
+            if (!ok) return error = "--stage needs WxH in whole pixels from 100 to 8192, not \"" + rt::escapeBytes(v) + "\"", false;
             stageWidth = int(w);
             stageHeight = int(h);
         } else if (arg == "--dpi") {
             if (!valueOf(i, arg, v)) return false;
             if (!number(v, dpi) || dpi < 60 || dpi > 1000)
-                return error = "--dpi needs a density from 60 to 1000, not \"" + v + "\"", false;
+                return error = "--dpi needs a density from 60 to 1000, not \"" + rt::escapeBytes(v) + "\"", false;
         } else {
-            error = "unknown option " + std::string(arg);
+            error = "unknown option " + rt::escapeBytes(arg);
             return false;
         }
     }

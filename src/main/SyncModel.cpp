@@ -45,9 +45,10 @@ void SyncModel::initialize(const std::vector<std::string>& aliases) {
     // Start-up goes on without a usable folder, with the settings in memory only; whoever
     // runs the app is told once, here, as the store opens.
     if (std::string problem = rt::Folders::storageProblem(); !problem.empty())
-        std::fprintf(stderr, "storage: %s; settings are kept in memory for this run\n", problem.c_str());
+        rt::reportStorageFailure(problem + "; settings are kept in memory for this run");
     try {
         savesFile_ = rt::Folders::storageDir() / SAVE_PATH;
+        rt::removeStaleTemporaries(savesFile_);
     } catch (...) {
         savesFile_.clear();
     }
@@ -100,11 +101,15 @@ void SyncModel::setField(const std::string& name, rt::Value value) {
 }
 
 void SyncModel::commitData() {
-    if (!so_) return;
-    try {
-        so_->flush();
-    } catch (...) {
+    if (so_) {
+        try {
+            so_->flush();
+        } catch (...) {
+        }
     }
+    // The copy follows every change: a copy from the start of the run would bring back,
+    // when the local object is lost, what the user changed since (a withdrawn consent).
+    saveToFile();
 }
 
 void SyncModel::saveToFile() {
@@ -119,7 +124,7 @@ void SyncModel::saveToFile() {
         // A root that cannot be encoded leaves the previous copy alone rather than
         // replacing it with an empty file.
         auto encoded = rt::amf3EncodeChecked(mainData());
-        if (encoded.ok) rt::writeFileAtomic(savesFile_, encoded.bytes);
+        if (encoded.ok) rt::writeStoredFile(savesFile_, encoded.bytes);
     } catch (...) {
     }
 }

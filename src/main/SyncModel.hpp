@@ -1,6 +1,8 @@
 // The persisted key-value settings store: a dictionary of fields in the named local
 // object "dravlen_mirokat_model", with a safety copy in the private storage folder that
-// brings the fields back when the local object has lost them. Failures are swallowed.
+// brings the fields back when the local object has lost them. The copy is rewritten with
+// every flush, so it never holds less than the last change. Failures are swallowed; a
+// failed save is reported once on stderr.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +37,7 @@ public:
     // Stores the value, stamps "version", flushes and dispatches ON_FIELD_CHANGED with
     // the field name, also when the value did not change.
     void setField(const std::string& name, rt::Value value);
+    // Flushes the local object and rewrites the copy.
     void commitData();
 
     void saveToFile();

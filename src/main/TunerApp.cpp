@@ -181,7 +181,21 @@ int TunerApp::run() {
             for (const auto& t : _options.taps) until = std::max(until, t.ms + 60);
             for (const auto& k : _options.keys) until = std::max(until, k.ms);
         }
+        // The back key on the home screen leaves the app before the scripted end: shots
+        // still to come are not taken, and the run must not pass for a complete one.
+        auto leftAt = std::make_shared<double>(-1);
+        _display->nativeStage().onBackDefault = [&loop, leftAt] {
+            *leftAt = loop.nowMsExact();
+            loop.quit();
+        };
         loop.runFor(until);
+        int skipped = 0;
+        for (const auto& s : _options.shots) skipped += *leftAt >= 0 && s.ms > *leftAt ? 1 : 0;
+        if (skipped > 0) {
+            std::cerr << "tuner: the app was left at " << *leftAt << " ms (the back key on the home screen); " << skipped
+                      << (skipped == 1 ? " later --shot was" : " later --shots were") << " not taken\n";
+            if (_shotError.empty()) _shotError = "skipped";
+        }
     } else {
         if (_options.runMs >= 0) loop.setTimeout(_options.runMs, [&loop] { loop.quit(); });
         // The system's back action on the home screen leaves the app.

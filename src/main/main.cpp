@@ -7,12 +7,13 @@
 
 #include "main/AppOptions.hpp"
 #include "main/TunerApp.hpp"
+#include "runtime/core/Uncaught.hpp"
 
 int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::cerr << "tuner: " << error << "\n" << AppOptions::usage();
+        std::cerr << "tuner: " << error << "; see --help\n";
         return 2;
     }
     // Run from the build tree, the app finds its folder in the sources.
@@ -25,8 +26,7 @@ int main(int argc, char** argv) {
     try {
         TunerApp app(options);
         return app.run();
-    } catch (const std::exception& e) {
-        std::cerr << "tuner: " << e.what() << "\n";
-        return 2;
+    } catch (...) {
+        return rt::reportUncaught("tuner");
     }
 }

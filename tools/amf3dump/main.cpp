@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/storage/Amf3.hpp"
+#include "runtime/core/Uncaught.hpp"
 #include "runtime/storage/Folders.hpp"
 #include "tools/amf3dump/Amf3Json.hpp"
 
@@ -37,7 +38,7 @@ std::string whyUnreadable(const char* file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         help();
         return 0;
@@ -71,4 +72,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "amf3dump: %s: %zu bytes after the value were ignored\n", file,
                      bytes->size() - result.consumed);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        return rt::reportUncaught("amf3dump");
+    }
 }

@@ -116,14 +116,14 @@ int runAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "analyze: " << *problem << "\n" << kUsage;
         return 2;
     }
-    const rt::WavResult wav = rt::readWavFile(o.file);
+    rt::WavResult wav = rt::readWavFileMono44100(o.file);
     if (!wav) {
         // The arguments were fine: the file is what needs attention, not the usage.
         err << "analyze: " << wav.error << "\n";
         return 2;
     }
     if (!wav.warning.empty()) err << "analyze: warning: " << wav.warning << "\n";
-    const std::vector<float> signal = rt::toMono44100(wav.audio);
+    const std::vector<float> signal = std::move(wav.audio.samples);
     const AnalysisRun run = analyzeWithEstimator(o.estimator, signal, o.run);
     const double refMultiplier = o.ref / 440;
     const double rate = SigAnalyzerWorker::SAMPLE_RATE;

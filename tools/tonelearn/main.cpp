@@ -20,6 +20,7 @@
 #include "core/utils/algs/PeachDetector.hpp"
 #include "runtime/audio/AudioOutput.hpp"
 #include "runtime/core/Loop.hpp"
+#include "runtime/core/Uncaught.hpp"
 #include "runtime/storage/Folders.hpp"
 
 namespace {
@@ -73,7 +74,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     std::string dir;
     double from = 100;
     std::uint64_t seed = 1;
@@ -127,4 +128,12 @@ int main(int argc, char** argv) {
     LController::reset();
     rt::AudioOutput::instance().reset();
     return status;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        return rt::reportUncaught("tonelearn");
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/model/PeachEvent.hpp"
 #include "core/mvc/ObjectNativeEvent.hpp"
 #include "core/utils/AnalyzerMessages.hpp"
+#include "runtime/core/Escape.hpp"
 #include "runtime/mic/PermissionManager.hpp"
 #include "runtime/storage/Folders.hpp"
 
@@ -90,7 +91,10 @@ void MicController::onPermissionStatus(const std::string& status) {
         });
         return;
     }
-    // Any other answer, a grant only while in use included, is a refusal.
+    // Any other answer, a grant only while in use included, is a refusal. Whoever runs the
+    // app is told which answer it was, as when no microphone can be opened.
+    std::fprintf(stderr, "tuner: the microphone permission was refused (the answer was \"%s\"); the tuner cannot listen\n",
+                 rt::escapeBytes(status).c_str());
     auto failed = std::move(_failedGranted);
     _failedGranted = nullptr;
     if (failed) failed();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <vector>
 
@@ -55,20 +57,35 @@ TEST_F(SyncModelTest, SetFieldStampsVersionFlushesAndAlwaysNotifies) {
     EXPECT_EQ(again.getField("version").asInt(), 20334);
 }
 
-TEST_F(SyncModelTest, LostLocalObjectComesBackAsItStoodAtTheLastStart) {
-    SyncModel& s = restart();
-    s.setField("guitarNotation1", "A H C D E F G");
-    restart();  // the copy now holds the German notation
-    SyncModel::inst().setField("guitarNotation1", "La Si Do Re Mi Fa Sol");
-    // The local object loses its data before the next start.
-    rt::LocalObject::getLocal(SyncModel::SO_ID)->clear();
-    SyncModel& after = restart();
-    EXPECT_EQ(after.getField("guitarNotation1").asString(), "A H C D E F G");
-    // The recovered fields were flushed into the local object.
-    SyncModel::resetForTests();
-    rt::LocalObject::resetForTests();
-    auto so = rt::LocalObject::getLocal(SyncModel::SO_ID);
-    ASSERT_TRUE(so->data().get("userData").isDictionary());
+// The copy follows every change: a damaged local object brings back the last state of the
+// run, not the one it started with (a consent withdrawn after a yes stays withdrawn).
+TEST_F(SyncModelTest, DamagedLocalObjectComesBackAsItStoodAtTheLastChange) {
+    for (bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "data cleared" : "file damaged");
+        SetUp();
+        restart().setField("personalized", true);
+        SyncModel& s = restart();  // the copy of the start holds the yes
+        s.setField("personalized", false);
+        s.setField("guitarNotation1", "A H C D E F G");
+        const auto main = dir / (SyncModel::SO_ID + ".amf3");
+        if (lost)
+            rt::LocalObject::getLocal(SyncModel::SO_ID)->clear();
+        else
+            ASSERT_TRUE(rt::writeFileAtomic(main, std::vector<std::uint8_t>{0x0A, 0x0B, 0x01, 0x03}));
+        // A write of the copy killed midway left its temporary file.
+        const auto stale = copyFile().string() + ".tmp-" + std::to_string(::getpid()) + "-7";
+        std::ofstream(stale) << "half";
+        SyncModel& after = restart();
+        ASSERT_TRUE(after.getField("personalized").isBool());
+        EXPECT_FALSE(after.getField("personalized").asBool());
+        EXPECT_EQ(after.getField("guitarNotation1").asString(), "A H C D E F G");
+        EXPECT_FALSE(std::filesystem::exists(stale));
+        // The recovered fields were flushed into the local object.
+        SyncModel::resetForTests();
+        rt::LocalObject::resetForTests();
+        auto so = rt::LocalObject::getLocal(SyncModel::SO_ID);
+        ASSERT_TRUE(so->data().get("userData").isDictionary());
+    }
 }
 
 // A field restored from a stored file may hold a graph that refers to itself: it is freed

@@ -134,4 +134,14 @@ TEST(AnalyzeTool, PrintsOneLinePerResultAndTheSameAsJson) {
     EXPECT_EQ(levels, (44100u * 2 + 2047) / 2048);
 }
 
+// A 30 GiB file (sparse, made here) is refused by its header in one line, not read whole.
+TEST(AnalyzeTool, HugeFileIsRefusedInOneLine) {
+    const std::string wav = writeWav("analyze-huge.wav", {});
+    std::filesystem::resize_file(wav, 30ull << 30);
+    const Ran r = run({wav});
+    std::filesystem::remove(wav);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "analyze: " + wav + ": recording too long: 365218 s (at most 3600 s are read)\n");
+}
+
 }  // namespace

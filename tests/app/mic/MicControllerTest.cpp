@@ -113,8 +113,15 @@ TEST_F(MicControllerTest, AnswersToAPermissionRequest) {
         MicController& mc = MicController::inst();
         mc.grantPermission(onSuccess, onFailure);
         mc.setEnabled(true);  // before the grant: refused and not remembered
+        testing::internal::CaptureStderr();
         run(2000);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(failures, c.failures) << c.answer;
+        // A refusal says which answer it was.
+        EXPECT_EQ(said, c.failures ? "tuner: the microphone permission was refused (the answer was \"" +
+                                         std::string(c.answer) + "\"); the tuner cannot listen\n"
+                                   : "")
+            << c.answer;
         EXPECT_EQ(successes, 0) << c.answer;
         EXPECT_FALSE(mc.m_mic()) << "opened before the 100 ms delay: " << c.answer;
         run(99);

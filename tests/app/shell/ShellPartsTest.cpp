@@ -144,6 +144,10 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
         {{"--platform", "amiga"}, false, "--platform is desktop, android, ios or windows"},
         {{"--mic-file", "a.wav", "--no-mic"}, false, "exclude each other"},
         {{"--bogus"}, false, "unknown option --bogus"},
+        // An empty folder would quietly mean the user's real settings folder.
+        {{"--storage-dir", ""}, false, "--storage-dir needs a folder, not \"\""},
+        // Quoted values cannot drive the terminal.
+        {{"--dpi", "\x1b[2J"}, false, "not \"\\x1b[2J\""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"tuner"};
@@ -168,16 +172,46 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
     EXPECT_EQ(o.stageWidth, 1080);
 }
 
-TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
-    std::string cmd = std::string(TUNER_BINARY) + " --stage big 2>&1";
+struct BinaryRun {
+    int status;
+    std::string out;
+};
+
+BinaryRun runBinary(const std::string& args) {
+    std::string cmd = std::string(TUNER_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
+    if (!p) return {-1, ""};
     std::string out;
     char buf[256];
     while (fgets(buf, sizeof buf, p)) out += buf;
     int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(out.rfind("tuner: --stage needs WxH", 0), 0u) << out;
+    return {WEXITSTATUS(status), out};
+}
+
+TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
+    const BinaryRun r = runBinary("--stage big");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "tuner: --stage needs WxH in whole pixels from 100 to 8192, not \"big\"; see --help\n");
+}
+
+// The back key on the home screen leaves the app: a later --shot cannot be taken, and
+// the run says so and fails like a shot that cannot be written.
+TEST(CommandLine, LeavingTheAppEarlySaysWhichShotsWereNotTaken) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "left-early";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const BinaryRun r = runBinary("--headless --no-mic --run-ms 9000 --storage-dir " + (dir / "store").string() +
+                                  " --app-dir " + TUNER_SOURCE_DIR + " --tap 6000:359,943 --key 7500:back --shot 7000:" +
+                                  (dir / "home.png").string() + " --shot 8000:" + (dir / "later.png").string() +
+                                  " --shot 8500:" + (dir / "last.png").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("tuner: the app was left at 7500 ms (the back key on the home screen); 2 later --shots were "
+                         "not taken\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(fs::exists(dir / "home.png"));
+    EXPECT_FALSE(fs::exists(dir / "later.png"));
 }
 
 TEST(CommandLine, HeadlessRunsAreDeterministic) {

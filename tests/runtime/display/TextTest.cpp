@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/TextField.hpp"
 #include "DisplayTestUtil.hpp"
@@ -83,4 +85,91 @@ TEST(Text, LetterSpacingChangesTheTextWidthByOneStepPerLetter) {
     TextField tight(400, 40, "Standard", f);
     // Pango adds the spacing after each of the eight letters.
     EXPECT_NEAR(plain.textWidth() - tight.textWidth(), 8, 1.5);
+}
+
+// The scroll range of a long text, from one walk over its lines, and a new text that
+// clamps the scroll position against its own lines rather than the old text's.
+TEST(Text, ScrollRangeOfALongTextAndOfANewText) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
+    text.pop_back();
+    TextField t(200, 10, text, fmt());
+    ASSERT_EQ(t.numLines(), 300);
+    const double line = t.textHeight() / 300;
+    t.setSize(200, 10 * line + 2 * TextField::GUTTER + 0.25);  // room for 10 lines
+    EXPECT_EQ(t.maxScrollV(), 291);
+    EXPECT_EQ(t.bottomScrollV(), 10);
+    t.setScrollV(200);
+    EXPECT_EQ(t.bottomScrollV(), 209);
+    t.setScrollV(1000);
+    EXPECT_EQ(t.scrollV(), 291);
+    EXPECT_EQ(t.bottomScrollV(), 300);
+
+    t.setText("one\ntwo\nthree");
+    EXPECT_EQ(t.scrollV(), 1);
+    EXPECT_EQ(t.maxScrollV(), 1);
+    EXPECT_EQ(t.bottomScrollV(), 3);
+}
+
+// A long word-wrapped text is laid out in pieces: its lines, height, scroll range and
+// picture are those of one layout, for many paragraphs, for one long paragraph (cut where
+// its lines end) and for one long word (cut between characters of two bytes).
+struct TextMeasures {
+    int lines, maxScroll;
+    double width, height;
+    std::vector<int> bottoms;
+    std::vector<std::uint32_t> pixels;
+    bool operator==(const TextMeasures&) const = default;
+};
+
+TextMeasures measureLongText(const std::string& text, const std::string& align, std::size_t pieceBytes) {
+    TextField::setPieceBytesForTests(pieceBytes);
+    TextFormat f = fmt(16);
+    f.leading = 3;
+    f.align = align;
+    TextField t(300, 400, text, f);
+    t.setWordWrap(true);
+    TextMeasures m{t.numLines(), t.maxScrollV(), t.textWidth(), t.textHeight(), {}, {}};
+    for (int line : {1, 50, 150, 1000}) {
+        t.setScrollV(line);
+        m.bottoms.push_back(t.bottomScrollV());
+    }
+    t.setScrollV(120);  // drawn from the middle of the text
+    Bitmap b(300, 400);
+    b.draw(t);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) m.pixels.push_back(b.getPixel32(x, y));
+    TextField::setPieceBytesForTests(2048);
+    return m;
+}
+
+TEST(Text, LongWrappedTextLaysOutAsOneLayoutWould) {
+    std::string paragraphs, words, word;
+    for (int i = 1; i <= 60; ++i) {
+        std::string p = "Paragraph " + std::to_string(i) + ":";
+        for (int w = 0; w < i % 7 + 3; ++w) p += " the tuner listens only while its screen is open";
+        paragraphs += (i > 1 ? "\n" : "") + p;
+        words += (i > 1 ? " " : "") + p;
+    }
+    for (int i = 0; i < 3000; ++i) word += "\xc3\xa9";  // é
+    const struct {
+        const char* name;
+        const std::string& text;
+        const char* align;
+    } cases[] = {{"paragraphs", paragraphs, "center"}, {"one paragraph", words, "left"},
+                 {"one paragraph, centred", words, "center"}, {"one word", word, "right"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextMeasures one = measureLongText(c.text, c.align, std::size_t(-1));
+        const TextMeasures pieces = measureLongText(c.text, c.align, 2048);
+        EXPECT_GT(one.lines, 100);
+        EXPECT_EQ(pieces.lines, one.lines);
+        EXPECT_EQ(pieces.height, one.height);
+        EXPECT_EQ(pieces.width, one.width);
+        EXPECT_EQ(pieces.maxScroll, one.maxScroll);
+        EXPECT_EQ(pieces.bottoms, one.bottoms);
+        EXPECT_TRUE(pieces.pixels == one.pixels);
+        EXPECT_GT(std::count_if(one.pixels.begin(), one.pixels.end(), [](std::uint32_t p) { return (p >> 24) > 128; }),
+                  1000);
+    }
 }

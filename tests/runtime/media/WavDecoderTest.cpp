@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <tuple>
 
@@ -158,6 +163,14 @@ TEST(WavDecoder, MalformedFilesGiveClearErrors) {
          }()),
          "block size 2"},
         {"bad extensible", withFmt(badGuid), "sub-format"},
+        // A crafted chunk id must not reach the terminal as control codes.
+        {"control codes in a chunk id", [&] {
+             Bytes b = good;
+             putTag(b, "\x1b[2J");
+             put32(b, 1000);
+             return b;
+         }(),
+         "truncated file: chunk '\\x1b[2J' claims 1000 bytes"},
     };
     for (const auto& c : cases) {
         WavResult r = rt::decodeWav(c.bytes);
@@ -291,6 +304,140 @@ TEST(WavResample, FrameCountRoundsHalvesUp) {
         rt::WavAudio in{from, 1, std::vector<float>(static_cast<std::size_t>(frames), 0.25f)};
         EXPECT_EQ(rt::resample(in, 44100).frameCount(), static_cast<std::size_t>(want)) << frames << " at " << from;
     }
+}
+
+// Fed in pieces of any size, the resampler gives what it gives for the whole input.
+TEST(WavResample, PiecewiseInputGivesTheWholeInputsOutput) {
+    for (auto [from, channels] : {std::pair{48000, 2}, {8000, 1}, {384000, 1}, {22050, 3}}) {
+        const rt::WavAudio in{from, channels, sine(440, from, 30011, channels)};
+        const rt::WavAudio whole = rt::resample(in, 44100);
+        rt::Resampler r(channels, from, 44100);
+        std::vector<float> out;
+        const std::size_t sizes[] = {1, 7, 4096, 333, 0, 12000};
+        for (std::size_t at = 0, i = 0; at < in.frameCount(); ++i) {
+            const std::size_t n = std::min(sizes[i % std::size(sizes)], in.frameCount() - at);
+            r.push(&in.samples[at * static_cast<std::size_t>(channels)], n, out);
+            at += n;
+        }
+        r.finish(out);
+        EXPECT_EQ(out, whole.samples) << from << " Hz, " << channels << " channels";
+    }
+}
+
+// Decoding block by block into mono 44.1 kHz gives exactly the whole-file road's samples,
+// from memory and from a file, over several blocks and every kind of mix-down.
+TEST(WavStream, MonoAt44100MatchesDecodingTheWholeFile) {
+    struct Case {
+        unsigned channels, rate, tag, bits;
+        std::size_t frames;
+        bool sizeZero;  // a writer that never came back to write the size
+    };
+    const std::filesystem::path dir = TUNER_TEST_OUTPUT_DIR "/wav";
+    for (const Case& c : {Case{2, 48000, 1, 16, 70001, false}, Case{6, 22050, 1, 24, 20000, false},
+                          Case{1, 44100, 1, 16, 200000, true}, Case{32, 384000, 1, 8, 10000, true},
+                          Case{1, 96000, 3, 64, 40000, false}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+        std::vector<double> samples(c.frames * c.channels);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.6 * std::sin(0.0137 * i * (1 + i % c.channels));
+        Bytes bytes = makeWav(samples, c.channels, c.rate, c.tag, c.bits);
+        if (c.sizeZero) bytes = patched(bytes, 40, 0);
+        const WavResult whole = rt::decodeWav(bytes);
+        ASSERT_TRUE(whole.ok()) << whole.error;
+        const std::vector<float> want = rt::toMono44100(whole.audio);
+        writeFile(dir / "stream.wav", bytes);
+        for (const WavResult& got : {rt::decodeWavMono44100(bytes), rt::readWavFileMono44100(dir / "stream.wav")}) {
+            ASSERT_TRUE(got.ok()) << got.error;
+            EXPECT_EQ(got.audio.channels, 1);
+            EXPECT_EQ(got.audio.sampleRate, 44100);
+            EXPECT_EQ(got.audio.samples, want);
+            EXPECT_EQ(got.warning.find("decoded to the end of the file") != std::string::npos, c.sizeZero);
+        }
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TUNER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TUNER_SANITIZED 1
+#endif
+#endif
+
+// A sparse file: its size on paper, with only the header written.
+void writeSparseWav(const std::filesystem::path& path, const Bytes& fmt, std::uint32_t dataSize, std::uint64_t fileSize) {
+    Bytes head;
+    appendChunk(head, "fmt ", fmt);
+    putTag(head, "data");
+    put32(head, dataSize);
+    writeFile(path, riff(head));
+    std::filesystem::resize_file(path, fileSize);
+}
+
+// Hostile headers over huge files cost what their decoded output needs, never what the file
+// or its header claims: each is decoded in a child process whose address space is capped.
+TEST(WavStream, HugeFilesCostTheirOutputNotTheirSize) {
+#ifdef TUNER_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address space limit";
+#else
+    const std::filesystem::path dir = TUNER_TEST_OUTPUT_DIR "/wav-sparse";
+    std::filesystem::create_directories(dir);
+    constexpr std::uint64_t GiB = 1ull << 30;
+    struct Case {
+        const char* name;
+        Bytes fmt;
+        std::uint32_t dataSize;
+        std::uint64_t fileSize;
+        const char* error;  // nullptr: decoded
+        std::size_t samples;
+    };
+    const std::vector<Case> cases = {
+        // 2 GiB of 16-bit mono under a 4 GB claim: 6.7 hours, refused before reading a sample.
+        {"claims 4 GB", fmtBody(1, 1, 44100, 16), 0xF0000000u, 2 * GiB, "recording too long: 24347 s", 0},
+        {"just over an hour", fmtBody(1, 1, 44100, 16), 44100u * 2 * 3601, 44100ull * 2 * 3601 + 44, "too long: 3601 s", 0},
+        // 8-bit, 32 channels at 384 kHz, size 0: 256 MiB are 21.8 s of mono at 44.1 kHz (3.8 MB).
+        {"32 channels of 8 bits", fmtBody(1, 32, 384000, 8), 0, 256ull << 20, nullptr,
+         static_cast<std::size_t>((((256ull << 20) - 44) / 32 * 44100 * 2 + 384000) / (384000 * 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "sparse.wav";
+        writeSparseWav(path, c.fmt, c.dataSize, c.fileSize);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // 200 MiB above what the process already maps: less than the file, far more than
+            // the output.
+            std::ifstream statm("/proc/self/statm");
+            std::uint64_t pages = 0;
+            statm >> pages;
+            const rlim_t cap = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + (200ull << 20);
+            const rlimit lim{cap, cap};
+            ::setrlimit(RLIMIT_AS, &lim);
+            int status = 1;
+            try {
+                const WavResult r = rt::readWavFileMono44100(path);
+                if (c.error)
+                    status = !r.ok() && r.error.find(c.error) != std::string::npos ? 0 : 3;
+                else
+                    status = r.ok() && r.audio.samples.size() == c.samples ? 0 : 4;
+                // Every channel at the file's rate does not fit: an error, not an exception.
+                if (status == 0 && !c.error) {
+                    const WavResult all = rt::readWavFile(path);
+                    status = !all.ok() && all.error.find("not enough memory to decode") != std::string::npos ? 0 : 6;
+                }
+            } catch (...) {
+                status = 5;  // out of memory
+            }
+            ::_exit(status);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: wrong error, 4: wrong output, 5: out of memory, "
+                                             "6: the interleaved road did not say it ran out of memory";
+        std::filesystem::remove(path);
+    }
+#endif
 }
 
 }  // namespace

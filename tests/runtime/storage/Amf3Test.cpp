@@ -314,6 +314,10 @@ TEST(Amf3, RejectsMalformedInput) {
         {"too deep", tooDeep, "deeper than 256"},
         // No encoder writes a name twice: refused, so that what is read can be written back.
         {"repeated member", {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01}, "duplicate name 'a'"},
+        // A name quoted in a message cannot send control codes to the terminal.
+        {"repeated member with control codes",
+         {0x0A, 0x0B, 0x01, 0x03, 0x1B, 0x04, 0x01, 0x00, 0x04, 0x02, 0x01},
+         "duplicate name '\\x1b'"},
         {"repeated array key", {0x09, 0x01, 0x03, 'a', 0x01, 0x00, 0x01, 0x01}, "duplicate name 'a'"},
         {"member repeating a sealed one",
          {0x0A, 0x1B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x02, 0x01},

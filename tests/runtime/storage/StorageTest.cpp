@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -233,3 +236,59 @@ TEST_F(StorageTest, FailedFlushIsReportedAndKeepsTheStoredFile) {
     fs::create_directories(dir);
     EXPECT_TRUE(so->flush());
 }
+
+namespace {
+
+// A full disk or a blocked file: the first failed save says so in one line, later ones
+// are quiet, and the data is saved by the next flush that can write.
+TEST_F(StorageTest, FailedSaveIsReportedOnceAndRetriedAtTheNextFlush) {
+    auto so = rt::LocalObject::getLocal("model.ChordsBookmarks");
+    ASSERT_TRUE(so);
+    ASSERT_TRUE(so->flush());  // a save that works clears an earlier report
+    fs::remove(so->path());
+    // A folder in the file's place makes the rename fail, as a full disk makes the write fail.
+    fs::create_directories(so->path() / "blocker");
+    testing::internal::CaptureStderr();
+    so->data().set("a", 1);
+    EXPECT_FALSE(so->flush());
+    so->data().set("b", 2);
+    EXPECT_FALSE(so->flush());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "storage: cannot save " + so->path().string() +
+                  ": Is a directory; the changes are kept in memory and saved again at the next change\n");
+
+    fs::remove_all(so->path());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(so->flush());
+    rt::LocalObject::resetForTests();
+    EXPECT_EQ(rt::LocalObject::getLocal("model.ChordsBookmarks")->data().get("b"), Value(2));
+    // Failing again after a success is reported again.
+    fs::remove(rt::LocalObject::getLocal("model.ChordsBookmarks")->path());
+    fs::create_directories(rt::LocalObject::getLocal("model.ChordsBookmarks")->path() / "blocker");
+    EXPECT_FALSE(rt::LocalObject::getLocal("model.ChordsBookmarks")->flush());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
+}
+
+TEST_F(StorageTest, StaleTemporariesAreRemovedWhenTheObjectOpens) {
+    // The id of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string self = std::to_string(::getpid()), dead = std::to_string(child);
+    const std::vector<std::string> removed = {"x.amf3.tmp-" + self + "-3", "x.amf3.tmp-" + dead + "-0"};
+    const std::vector<std::string> kept = {
+        "other.amf3.tmp-" + dead + "-0",  // another object's
+        "x.amf3.tmp-1-0",                 // a process that still runs
+        "x.amf3.tmp-" + dead,             // not a name we write
+        "x.amf3.tmp-a-1",
+    };
+    for (const auto& n : removed) std::ofstream(dir / n) << "half";
+    for (const auto& n : kept) std::ofstream(dir / n) << "half";
+    ASSERT_TRUE(rt::LocalObject::getLocal("x"));
+    std::vector<std::string> want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(listDir(), want);
+}
+
+}  // namespace

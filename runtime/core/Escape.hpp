@@ -1,0 +1,14 @@
+// Quoting outside input in messages: bytes that a terminal would act on never reach it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The text with every byte that is not printable written as \xNN: control characters
+// (C0, DEL and the C1 range) and bytes that are not valid UTF-8. Printable ASCII and
+// valid UTF-8 characters stay as they are.
+std::string escapeBytes(std::string_view text);
+
+}  // namespace rt
