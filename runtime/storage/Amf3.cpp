@@ -819,7 +819,10 @@ void forEachChild(const Value& v, F&& f) {
     }
 }
 
-bool holdsValues(const Value& v) { return v.isArray() || v.isObject() || v.isDictionary(); }
+// A container value that was moved from keeps its type with no container behind it.
+bool holdsValues(const Value& v) {
+    return (v.isArray() || v.isObject() || v.isDictionary()) && v.refPtr() != nullptr;
+}
 
 long useCount(const Value& v) {
     switch (v.type()) {

@@ -498,6 +498,17 @@ TEST(Amf3, DroppingADecodedCycleFreesItUnlessPartOfItIsStillHeld) {
     EXPECT_TRUE(w.o2.expired());
 }
 
+TEST(Amf3, AResultWhoseValueWasMovedOutEndsQuietly) {
+    Value taken;
+    {
+        auto r = decode({0x09, 0x03, 0x01, 0x04, 0x07});  // [7]
+        ASSERT_TRUE(r.ok) << r.error;
+        taken = std::move(r.value);
+    }
+    ASSERT_TRUE(taken.isArray());
+    EXPECT_EQ(taken.asArray()->dense.at(0).asInt(), 7);
+}
+
 TEST(Amf3, ReleasingACyclicGraphFreesIt) {
     auto r = decode({0x0A, 0x0B, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01});  // o.self = o
     ASSERT_TRUE(r.ok) << r.error;
