@@ -1,8 +1,11 @@
 #include "main/TunerApp.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -23,10 +26,52 @@
 #include "runtime/display/TouchEvent.hpp"
 #include "runtime/media/WavWriter.hpp"
 #include "runtime/mic/Microphone.hpp"
+#include "runtime/mic/PermissionManager.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "runtime/storage/Folders.hpp"
+#include "runtime/storage/LocalObject.hpp"
 #include "screeens/MainScreen.hpp"
+#include "screeens/tunerScreen/TunerServices.hpp"
 #include "view/ViewUtils.hpp"
+
+namespace {
+
+// SIGINT and SIGTERM end the run as the window's close does: the loop returns and the app
+// is taken down in order, settings saved. A second one while that is under way (a hung
+// device, an impatient user) ends the process at once, as the signal would by default.
+std::atomic<bool> stopSignalled{false};
+
+extern "C" void onStopSignal(int sig) {
+    if (stopSignalled.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    rt::Loop::requestStop();
+}
+
+}  // namespace
+
+// Installs the handlers for the app's life and puts back the previous ones after it.
+class TunerApp::StopSignals {
+public:
+    StopSignals() {
+        stopSignalled = false;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &_previous[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction _previous[2] {};
+};
 
 namespace {
 
@@ -40,21 +85,38 @@ std::pair<int, int> windowSize(int stageW, int stageH) {
 
 }  // namespace
 
+// Empties every process-wide holder of app state, users before what they use: the app's
+// singletons (screens, controllers, services) while the loop, the devices and SDL still
+// exist, then the microphone and the speakers, then the loop's leftover timers. Run when
+// an app is made and when it ends, so that nothing made during a run is left for the
+// static destructors, which run after SDL has quit and in no order we choose.
 void TunerApp::resetProcessState() {
+    MyUpdater::inst().resetForTests();
     MainFacade::resetForTests();
     SyncModel::resetForTests();
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
+    MainScreen::reportScreenView = nullptr;
+    TunerServices::reset();
     PhoneServiceSet::resetForRestart();
-    MyUpdater::inst().stop();
+    RealServices::inst() = {};
+    rt::PopUpManager::setRoot({});
     rt::Platform::reset();
     rt::Microphone::resetAll();
+    rt::PermissionManager::microphone().reset();
     rt::AudioOutput::instance().reset();
+    rt::LocalObject::resetForTests();
     Utils::resetPlatform();
+    rt::Loop::main().reset(rt::Loop::main().clock());
 }
 
-TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart) : _options(options) {
+TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
+    : _signals(std::make_unique<StopSignals>()), _options(options) {
+    // The signals are ours, not SDL's (which would only post a quit event).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The loop first: made before every other holder, it is destroyed after them.
+    rt::Loop::main();
     resetProcessState();
     rt::Loop::main().reset(options.headless ? rt::Loop::Clock::Virtual : rt::Loop::Clock::Real);
     if (!options.appDir.empty()) rt::Folders::setAppDir(options.appDir);
@@ -129,11 +191,10 @@ TunerApp::~TunerApp() {
     finish();
     if (_main) _main->removeFromParent();
     _main.reset();
-    MyUpdater::inst().stop();
-    // The screens and services hold display objects: let them go before the display.
-    MainFacade::resetForTests();
-    PhoneServiceSet::resetForRestart();
+    // The screens and services hold display objects and devices: they go before the display.
+    resetProcessState();
     _display.reset();
+    rt::Loop::main().reset(rt::Loop::main().clock());
 }
 
 void TunerApp::tap(double x, double y, double holdMs) {
