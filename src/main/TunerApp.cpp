@@ -7,11 +7,13 @@
 #include <atomic>
 #include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
+#include "core/model/PeachEvent.hpp"
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
 #include "google/PhoneServiceSet.hpp"
@@ -182,6 +184,13 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     }
 
     if (beforeStart) beforeStart();
+    // For whole-program checks (scripts/tour): every pitch the tuner is given, on stderr,
+    // since a window run cannot be looked into from outside.
+    if (const char* trace = std::getenv("TUNER_TRACE_PITCH"); trace && *trace == '1')
+        MicController::inst().addEventListener(PeachEvent::PEACH_FOUND, [](rt::Event& e) {
+            if (const auto& r = static_cast<PeachEvent&>(e).peachRes(); r && r->foundPeach)
+                std::fprintf(stderr, "tuner: heard %.2f Hz\n", r->foundPeach->freq);
+        });
     _main = Main::create(*_display);
     _display->nativeStage().addChild(_main);
     schedule();
