@@ -90,6 +90,30 @@ TEST(Lifetime, StopSignalEndsTheRunThroughTheTeardown) {
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+// After the first stop signal, a second one (the user pressing Ctrl+C again while the app
+// is going down) ends the process at once, as the signal does by default.
+TEST(LifetimeDeathTest, SecondStopSignalEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AppOptions o;
+    o.headless = true;
+    o.noMic = true;
+    o.runMs = 1e9;
+    o.storageDir = freshDir("second-signal").string();
+    o.appDir = TUNER_SOURCE_DIR;
+    EXPECT_EXIT(
+        {
+            TunerApp app(o, [] {
+                rt::Loop::main().setTimeout(1000, [] {
+                    std::raise(SIGINT);
+                    std::raise(SIGINT);
+                });
+            });
+            app.run();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+}
+
 // What a run opened is closed when the app ends, not by the static destructors after it.
 TEST(Lifetime, AppEndingReleasesTheMicrophoneAndTheLoopsTimers) {
     std::weak_ptr<rt::Microphone> mic;
