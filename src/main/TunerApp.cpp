@@ -61,6 +61,7 @@ public:
         stopSignalled = false;
         struct sigaction sa {};
         sa.sa_handler = onStopSignal;
+        sa.sa_flags = SA_RESTART;  // a flush or a device call under way carries on
         sigemptyset(&sa.sa_mask);
         for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &_previous[i]);
     }
@@ -121,6 +122,8 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     rt::Loop::main();
     resetProcessState();
     rt::Loop::main().reset(options.headless ? rt::Loop::Clock::Virtual : rt::Loop::Clock::Real);
+    // A signal while the app was being made still ends the run the loop is about to start.
+    if (stopSignalled) rt::Loop::requestStop();
     if (!options.appDir.empty()) rt::Folders::setAppDir(options.appDir);
     if (!options.storageDir.empty()) rt::Folders::setStorageDir(options.storageDir);
 
