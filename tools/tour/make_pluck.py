@@ -15,9 +15,10 @@ RATE = 44100
 
 def pluck(hz, seconds, seed):
     rng = random.Random(seed)
-    # A fractional delay keeps the pitch exact: the loop's two-point average delays by
-    # half a sample, the all-pass makes up the rest.
-    delay = RATE / hz - 0.5
+    # A fractional delay keeps the pitch exact. A sample comes back after n samples of the
+    # line, less half a sample for the two-point average with its newer neighbour; the
+    # all-pass adds the fraction.
+    delay = RATE / hz + 0.5
     n = int(delay)
     frac = delay - n
     c = (1 - frac) / (1 + frac)
