@@ -10,8 +10,12 @@ std::atomic<bool> stopFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 }  // namespace
 
-void Loop::requestStop() { stopFlag.store(true, std::memory_order_relaxed); }
-bool Loop::stopRequested() { return stopFlag.load(std::memory_order_relaxed); }
+void Loop::requestStop() {
+    stopFlag.store(true, std::memory_order_relaxed);
+}
+bool Loop::stopRequested() {
+    return stopFlag.load(std::memory_order_relaxed);
+}
 
 Loop& Loop::main() {
     static Loop loop;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,8 +17,8 @@
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
 #include "google/PhoneServiceSet.hpp"
-#include "main/FacadeInit.hpp"
 #include "main/ActivityController.hpp"
+#include "main/FacadeInit.hpp"
 #include "main/Main.hpp"
 #include "main/SyncModel.hpp"
 #include "runtime/audio/AudioOutput.hpp"
@@ -73,7 +73,7 @@ public:
 
 private:
     static constexpr int kSignals[2] = {SIGINT, SIGTERM};
-    struct sigaction _previous[2] {};
+    struct sigaction _previous[2]{};
 };
 
 namespace {

@@ -2,7 +2,6 @@
 // stop signal ends the run through the same teardown, and nothing made during a run is
 // left to the static destructors.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <csignal>
@@ -54,8 +53,8 @@ TEST(Lifetime, BinaryExitsCleanlyOnEveryScreen) {
     for (const auto& c : cases) {
         fs::path dir = freshDir(c.name);
         std::string cmd = std::string(TUNER_BINARY) + " --headless --run-ms 12000 --storage-dir " + dir.string() +
-                          " --app-dir " + TUNER_SOURCE_DIR + " --tap 6000:359,943 " + c.taps + " " + c.mic +
-                          " 2>" + (dir / "stderr.txt").string();
+                          " --app-dir " + TUNER_SOURCE_DIR + " --tap 6000:359,943 " + c.taps + " " + c.mic + " 2>" +
+                          (dir / "stderr.txt").string();
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
@@ -121,7 +120,8 @@ TEST(Lifetime, AppEndingReleasesTheMicrophoneAndTheLoopsTimers) {
     {
         AppHarness::Options o;
         o.beforeStart = [] {
-            rt::Microphone::useGenerator([](float* out, std::size_t n, std::int64_t) { std::fill(out, out + n, 0.0f); });
+            rt::Microphone::useGenerator(
+                [](float* out, std::size_t n, std::int64_t) { std::fill(out, out + n, 0.0f); });
         };
         AppHarness app(o);
         app.bootToHome();
