@@ -4,6 +4,18 @@
 #include <thread>
 
 namespace rt {
+namespace {
+// Set from signal handlers: a lock-free flag is all they may touch.
+std::atomic<bool> stopFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+}  // namespace
+
+void Loop::requestStop() {
+    stopFlag.store(true, std::memory_order_relaxed);
+}
+bool Loop::stopRequested() {
+    return stopFlag.load(std::memory_order_relaxed);
+}
 
 Loop& Loop::main() {
     static Loop loop;
@@ -16,16 +28,25 @@ void Loop::reset(Clock clock) {
     clock_ = clock;
     realStart_ = std::chrono::steady_clock::now();
     virtualNowUs_ = 0;
+    // Dropped callbacks may own objects whose destructors cancel their timers here: the
+    // maps are emptied first and the callbacks destroyed after.
+    auto timers = std::move(timers_);
+    auto frames = std::move(frames_);
+    std::vector<std::function<void()>> posted;
     queue_.clear();
     timers_.clear();
     frames_.clear();
     frameTimer_ = 0;
     quit_ = false;
+    stopFlag = false;
     {
         std::lock_guard<std::mutex> lk(postMutex_);
-        posted_.clear();
+        posted.swap(posted_);
     }
     rng_.seed(20334);
+    timers.clear();
+    frames.clear();
+    posted.clear();
 }
 
 std::int64_t Loop::realNowUs() const {
@@ -177,14 +198,14 @@ void Loop::runFor(double ms) {
     quit_ = false;
     std::int64_t endUs = laterBy(nowUs(), ms * 1000.0);
     if (clock_ == Clock::Virtual) {
-        while (!quit_ && step(endUs)) {
+        while (!quit_ && !stopRequested() && step(endUs)) {
         }
         runPosted();
         // Endless runs stop where nothing is left to do; time stays where it got to.
-        if (virtualNowUs_ < endUs && endUs != kNeverUs) virtualNowUs_ = endUs;
+        if (virtualNowUs_ < endUs && endUs != kNeverUs && !stopRequested()) virtualNowUs_ = endUs;
         return;
     }
-    while (!quit_) {
+    while (!quit_ && !stopRequested()) {
         std::int64_t now = realNowUs();
         if (now >= endUs) break;
         if (step(now)) continue;
@@ -202,11 +223,11 @@ void Loop::runFor(double ms) {
 void Loop::run() {
     quit_ = false;
     if (clock_ == Clock::Virtual) {
-        while (!quit_ && step(INT64_MAX)) {
+        while (!quit_ && !stopRequested() && step(INT64_MAX)) {
         }
         return;
     }
-    while (!quit_) runFor(1000);
+    while (!quit_ && !stopRequested()) runFor(1000);
 }
 
 void Loop::quit() {

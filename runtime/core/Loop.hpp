@@ -77,6 +77,11 @@ public:
     void run();
     void quit();
     bool quitRequested() const { return quit_; }
+    // Safe in a signal handler: the running run() or runFor() returns within one wait
+    // (at most 50 ms on the real clock, the next step on the virtual one), and later
+    // runs return at once until reset().
+    static void requestStop();
+    static bool stopRequested();
 
     // Installed and cleared on the loop's thread. Once setPump returns, no post() from
     // another thread is still waking the previous pump, so its owner may destroy it.

@@ -38,6 +38,13 @@ constexpr std::size_t kRingCapacity = 1 << 16;
 // How often the loop drains the device ring; well under one 2048-sample block (46 ms).
 constexpr double kDeviceDrainMs = 10;
 
+// SDL's last error as one line for the screen, or a plain statement when it gave none.
+std::string systemReason() {
+    std::string e = SDL_GetError();
+    e = e.substr(0, e.find_first_of("\r\n"));
+    return e.empty() ? "The microphone cannot be opened" : e;
+}
+
 void SDLCALL captureCallback(void* userdata, Uint8* stream, int len) {
     auto* ring = static_cast<CaptureRing*>(userdata);
     ring->write(reinterpret_cast<const float*>(stream), static_cast<std::size_t>(len) / sizeof(float));
@@ -108,7 +115,7 @@ std::shared_ptr<Microphone> Microphone::getMicrophone() {
     if (auto& m = openMic()) return m;
     const SourceChoice& c = choice();
     if (c.kind == SourceKind::None) {
-        errorText() = "no microphone";
+        errorText() = kNoneFound;
         return nullptr;
     }
     std::shared_ptr<Microphone> mic(new Microphone());
@@ -117,7 +124,7 @@ std::shared_ptr<Microphone> Microphone::getMicrophone() {
         mic->name_ = c.name;
     } else {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            errorText() = std::string("audio unavailable: ") + SDL_GetError();
+            errorText() = systemReason();
             return nullptr;
         }
         mic->ring_ = std::make_unique<CaptureRing>(kRingCapacity);
@@ -133,7 +140,8 @@ std::shared_ptr<Microphone> Microphone::getMicrophone() {
         want.userdata = mic->ring_.get();
         const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
         if (dev == 0) {
-            errorText() = std::string("cannot open the microphone: ") + SDL_GetError();
+            // The system's reason, unless it is that there is nothing to open.
+            errorText() = SDL_GetNumAudioDevices(1) > 0 ? systemReason() : std::string(kNoneFound);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }

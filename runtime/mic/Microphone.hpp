@@ -49,9 +49,12 @@ public:
     // Whether a microphone can be opened with the current source choice.
     static bool isSupported();
     // The default microphone, opened on first use and kept; none when it cannot be opened
-    // (lastError() says why).
+    // (lastError() says why). Each call without one open tries again.
     static std::shared_ptr<Microphone> getMicrophone();
+    // Why the last getMicrophone() gave none, in one line for the user: kNoneFound, or the
+    // system's reason.
     static const std::string& lastError();
+    static constexpr const char* kNoneFound = "No microphone found";
     // Closes the open microphone and returns to the device source (tests' set-up).
     static void resetAll();
 

@@ -1,19 +1,24 @@
 #include "main/TunerApp.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
+#include "core/model/PeachEvent.hpp"
 #include "core/utils/MicController.hpp"
 #include "core/utils/Utils.hpp"
 #include "google/PhoneServiceSet.hpp"
-#include "main/FacadeInit.hpp"
 #include "main/ActivityController.hpp"
+#include "main/FacadeInit.hpp"
 #include "main/Main.hpp"
 #include "main/SyncModel.hpp"
 #include "runtime/audio/AudioOutput.hpp"
@@ -23,10 +28,53 @@
 #include "runtime/display/TouchEvent.hpp"
 #include "runtime/media/WavWriter.hpp"
 #include "runtime/mic/Microphone.hpp"
+#include "runtime/mic/PermissionManager.hpp"
 #include "runtime/platform/Platform.hpp"
 #include "runtime/storage/Folders.hpp"
+#include "runtime/storage/LocalObject.hpp"
 #include "screeens/MainScreen.hpp"
+#include "screeens/tunerScreen/TunerServices.hpp"
 #include "view/ViewUtils.hpp"
+
+namespace {
+
+// SIGINT and SIGTERM end the run as the window's close does: the loop returns and the app
+// is taken down in order, settings saved. A second one while that is under way (a hung
+// device, an impatient user) ends the process at once, as the signal would by default.
+std::atomic<bool> stopSignalled{false};
+
+extern "C" void onStopSignal(int sig) {
+    if (stopSignalled.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    rt::Loop::requestStop();
+}
+
+}  // namespace
+
+// Installs the handlers for the app's life and puts back the previous ones after it.
+class TunerApp::StopSignals {
+public:
+    StopSignals() {
+        stopSignalled = false;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sa.sa_flags = SA_RESTART;  // a flush or a device call under way carries on
+        sigemptyset(&sa.sa_mask);
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &_previous[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction _previous[2]{};
+};
 
 namespace {
 
@@ -40,23 +88,42 @@ std::pair<int, int> windowSize(int stageW, int stageH) {
 
 }  // namespace
 
+// Empties every process-wide holder of app state, users before what they use: the app's
+// singletons (screens, controllers, services) while the loop, the devices and SDL still
+// exist, then the microphone and the speakers, then the loop's leftover timers. Run when
+// an app is made and when it ends, so that nothing made during a run is left for the
+// static destructors, which run after SDL has quit and in no order we choose.
 void TunerApp::resetProcessState() {
+    MyUpdater::inst().resetForTests();
     MainFacade::resetForTests();
     SyncModel::resetForTests();
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
+    MainScreen::reportScreenView = nullptr;
+    TunerServices::reset();
     PhoneServiceSet::resetForRestart();
-    MyUpdater::inst().stop();
+    RealServices::inst() = {};
+    rt::PopUpManager::setRoot({});
     rt::Platform::reset();
     rt::Microphone::resetAll();
+    rt::PermissionManager::microphone().reset();
     rt::AudioOutput::instance().reset();
+    rt::LocalObject::resetForTests();
     Utils::resetPlatform();
+    rt::Loop::main().reset(rt::Loop::main().clock());
 }
 
-TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart) : _options(options) {
+TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
+    : _signals(std::make_unique<StopSignals>()), _options(options) {
+    // The signals are ours, not SDL's (which would only post a quit event).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The loop first: made before every other holder, it is destroyed after them.
+    rt::Loop::main();
     resetProcessState();
     rt::Loop::main().reset(options.headless ? rt::Loop::Clock::Virtual : rt::Loop::Clock::Real);
+    // A signal while the app was being made still ends the run the loop is about to start.
+    if (stopSignalled) rt::Loop::requestStop();
     if (!options.appDir.empty()) rt::Folders::setAppDir(options.appDir);
     if (!options.storageDir.empty()) rt::Folders::setStorageDir(options.storageDir);
 
@@ -120,6 +187,13 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     }
 
     if (beforeStart) beforeStart();
+    // For whole-program checks (scripts/tour): every pitch the tuner is given, on stderr,
+    // since a window run cannot be looked into from outside.
+    if (const char* trace = std::getenv("TUNER_TRACE_PITCH"); trace && *trace == '1')
+        MicController::inst().addEventListener(PeachEvent::PEACH_FOUND, [](rt::Event& e) {
+            if (const auto& r = static_cast<PeachEvent&>(e).peachRes(); r && r->foundPeach)
+                std::fprintf(stderr, "tuner: heard %.2f Hz\n", r->foundPeach->freq);
+        });
     _main = Main::create(*_display);
     _display->nativeStage().addChild(_main);
     schedule();
@@ -129,11 +203,10 @@ TunerApp::~TunerApp() {
     finish();
     if (_main) _main->removeFromParent();
     _main.reset();
-    MyUpdater::inst().stop();
-    // The screens and services hold display objects: let them go before the display.
-    MainFacade::resetForTests();
-    PhoneServiceSet::resetForRestart();
+    // The screens and services hold display objects and devices: they go before the display.
+    resetProcessState();
     _display.reset();
+    rt::Loop::main().reset(rt::Loop::main().clock());
 }
 
 void TunerApp::tap(double x, double y, double holdMs) {

@@ -44,9 +44,13 @@ public:
     void key(int code);
 
 private:
+    class StopSignals;
+
     void schedule();
     void resetProcessState();
 
+    // First made, last gone: SIGINT and SIGTERM are ours until the app is down.
+    std::unique_ptr<StopSignals> _signals;
     AppOptions _options;
     std::unique_ptr<rt::Display> _display;
     std::shared_ptr<Main> _main;

@@ -36,8 +36,10 @@ void PermissionScreen::build() {
     setVisible(false);
 }
 
-void PermissionScreen::showScreen(rt::DisplayObjectContainer& parent, const rt::Rectangle& bounds) {
+void PermissionScreen::showScreen(rt::DisplayObjectContainer& parent, const rt::Rectangle& bounds,
+                                  const std::string& message) {
     if (!_bg) build();
+    _message->setText(message);
     _bg->setSize(bounds.width, bounds.height);
     _message->setSize(0.75 * bounds.width, 0.65 * bounds.height);
     _message->setPosition((bounds.width - _message->boxWidth()) / 2, (bounds.height - _message->boxHeight()) / 2);
@@ -51,8 +53,11 @@ void PermissionScreen::onOk() {
     MicController::inst().grantPermission();
     std::weak_ptr<bool> alive = _alive;
     rt::Loop::main().setTimeout(30, [this, alive] {
-        if (!alive.lock()) return;
-        removeFromParent();
-        setVisible(false);
+        if (alive.lock()) hideScreen();
     });
+}
+
+void PermissionScreen::hideScreen() {
+    removeFromParent();
+    setVisible(false);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/display/DisplayObjectContainer.hpp"
 
@@ -21,8 +22,12 @@ public:
     ~PermissionScreen() override;
 
     // Puts the overlay on top of `parent`, sized to `bounds` (every time: the screen may
-    // have changed size since the last showing), with "OK" centred.
-    void showScreen(rt::DisplayObjectContainer& parent, const rt::Rectangle& bounds);
+    // have changed size since the last showing), with "OK" centred. `message` is the
+    // refusal's text by default; without a microphone to open, the reason why.
+    void showScreen(rt::DisplayObjectContainer& parent, const rt::Rectangle& bounds,
+                    const std::string& message = MESSAGE);
+    // Takes the overlay away, if it is shown.
+    void hideScreen();
 
     const std::shared_ptr<rt::Quad>& bg() const { return _bg; }
     const std::shared_ptr<rt::TextField>& message() const { return _message; }

@@ -85,6 +85,8 @@ void TunnerScreen::checkMic() {
 }
 
 void TunnerScreen::onSuccessMic() {
+    // A microphone that could not be opened on an earlier entry may be there now.
+    _permScreen->hideScreen();
     std::weak_ptr<bool> alive = _alive;
     loop().setTimeout(200, [this, alive] {
         if (alive.lock() && _shown) mic().setEnabled(true);
@@ -123,7 +125,12 @@ void TunnerScreen::checkMicInt() {
 
 void TunnerScreen::checkMicAcess2() {
     raiseOverlay();
-    if (!mic().micGranted()) _permScreen->showScreen(*_permScrCont, {0, 0, actualWidth(), actualHeight()});
+    const rt::Rectangle bounds{0, 0, actualWidth(), actualHeight()};
+    if (!mic().micGranted())
+        _permScreen->showScreen(*_permScrCont, bounds);
+    else if (!mic().m_mic() && _shown)
+        // Granted, but there is nothing to listen to: say why instead of a silent tuner.
+        _permScreen->showScreen(*_permScrCont, bounds, rt::Microphone::lastError());
 }
 
 void TunnerScreen::initializeHandler() {

@@ -184,7 +184,7 @@ TEST_F(MicControllerTest, WithoutAMicrophoneTheGrantFailsAndCaptureStaysOff) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(successes, 0) << askFirst;
         EXPECT_EQ(failures, 1) << askFirst;
-        EXPECT_NE(err.find("cannot open the microphone: no microphone"), std::string::npos) << err;
+        EXPECT_NE(err.find("cannot open the microphone: No microphone found"), std::string::npos) << err;
         EXPECT_FALSE(mc.m_mic());
         EXPECT_TRUE(mc.workerDirect());
         mc.setEnabled(true);

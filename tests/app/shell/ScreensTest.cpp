@@ -273,16 +273,17 @@ TEST(RootView, BackgroundCoversTheStageAndScreensRegisterOnce) {
 
 TEST(RootView, ScreenViewsAreReportedWithTheirClassNames) {
     std::vector<std::string> names;
-    MainScreen::reportScreenView = [&](const std::string& n) { names.push_back(n); };
     {
-        AppHarness app;
+        AppHarness::Options o;
+        o.beforeStart = [&] { MainScreen::reportScreenView = [&](const std::string& n) { names.push_back(n); }; };
+        AppHarness app(o);
         app.bootToHome();
         app.open("Tuner");
         app.back();
         app.run(400);
         app.open("Settings");
     }
-    MainScreen::reportScreenView = nullptr;
+    EXPECT_FALSE(MainScreen::reportScreenView) << "left over after the app ended";
     EXPECT_EQ(names, (std::vector<std::string>{"screeens::IconsScreen", "screeens.tunerScreen::TunnerScreen",
                                                "screeens::IconsScreen", "screeens::SettingsScreen"}));
 }

@@ -3,6 +3,8 @@
 // reference tones, and the settings panel with what it stores.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "TunerFixture.hpp"
@@ -272,6 +274,43 @@ TEST_F(TunerScreenTest, PermissionRoads) {
         run(4000);
         EXPECT_TRUE(mic().enabled());
         EXPECT_FALSE(tuner->listensToActivation());
+    }
+}
+
+// Granted, but no microphone opens: the overlay says why in one line, and the next entry
+// tries again.
+TEST_F(TunerScreenTest, WithoutAMicrophoneTheOverlaySaysWhyAndTheNextEntryTriesAgain) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = old ? old : "";
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::string reason;  // empty: the system's own, whatever it says
+    };
+    for (const auto& c : {Case{"none", [] { rt::Microphone::useNone(); }, "No microphone found"},
+                          Case{"device fails", [] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); }, ""}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        c.choose();
+        openTuner(1300);
+        ASSERT_TRUE(tuner->permScreen()->parent() && tuner->permScreen()->visible());
+        const std::string text = tuner->permScreen()->message()->text();
+        if (!c.reason.empty()) {
+            EXPECT_EQ(text, c.reason);
+        }
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        EXPECT_NE(text, PermissionScreen::MESSAGE);
+        EXPECT_FALSE(mic().enabled());
+        if (c.reason.empty()) shot("tuner-no-microphone");
+
+        nav->showScreen("IconsScreen");
+        run(500);
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        micHears(std::vector<float>(kRate, 0.0f));
+        openTuner(800);
+        EXPECT_FALSE(tuner->permScreen()->parent());
+        EXPECT_TRUE(mic().enabled());
     }
 }
 
