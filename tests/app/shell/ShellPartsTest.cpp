@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "core/MainFacade.hpp"
 #include "google/AppOpenController.hpp"
@@ -168,16 +170,36 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
     EXPECT_EQ(o.stageWidth, 1080);
 }
 
-TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
-    std::string cmd = std::string(TUNER_BINARY) + " --stage big 2>&1";
+namespace {
+// Runs the app binary with `args`; its exit status and what it printed on both streams.
+std::pair<int, std::string> runBinary(const std::string& args) {
+    std::string cmd = std::string(TUNER_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
+    if (!p) return {-1, "cannot run " + cmd};
     std::string out;
     char buf[256];
     while (fgets(buf, sizeof buf, p)) out += buf;
     int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+}  // namespace
+
+TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
+    auto [status, out] = runBinary("--stage big");
+    EXPECT_EQ(status, 2);
     EXPECT_EQ(out.rfind("tuner: --stage needs WxH", 0), 0u) << out;
+}
+
+TEST(CommandLine, ARecordingThatCannotBeWrittenEndsTheRunAtOnceWithStatusOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "record-unwritable";
+    fs::create_directories(dir);
+    const std::string wav = (dir / "no-such-dir" / "out.wav").string();
+    auto [status, out] = runBinary("--headless --no-mic --run-ms 60000 --storage-dir " + (dir / "store").string() +
+                                   " --shot 100:" + (dir / "shot.png").string() + " --record " + wav);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("tuner: cannot write " + wav + "\n"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the run should not have started";
 }
 
 TEST(CommandLine, HeadlessRunsAreDeterministic) {
