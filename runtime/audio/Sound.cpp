@@ -249,13 +249,13 @@ std::shared_ptr<Sound> Sound::load(const std::string& url) {
     if (loop.isVirtual()) {
         loop.setTimeout(0, [decode, finish, weak] {
             if (weak.expired()) return;
-            auto [samples, error] = decode();
-            finish(std::move(samples), std::move(*error));
+            auto decoded = decode();
+            finish(std::move(decoded.first), std::move(*decoded.second));
         });
     } else {
         Decoder::instance().run([decode, finish] {
-            auto [samples, error] = decode();
-            Loop::main().post([finish, samples, error] { finish(samples, std::move(*error)); });
+            auto decoded = decode();
+            Loop::main().post([finish, decoded] { finish(decoded.first, std::move(*decoded.second)); });
         });
     }
     return s;
