@@ -114,7 +114,7 @@ void AudioOutput::stopPump() {
 void AudioOutput::restart() {
     stopPump();
     mixer_.clear();
-    record_ = {};
+    std::vector<float>().swap(record_);  // gives the memory back, as clear() would not
     closeDevice();
     sink_ = Sink::None;
 }

@@ -283,9 +283,10 @@ TEST_F(VirtualAudioTest, RecordingGoesToTheFileAsItPlaysAndNothingIsHeldWithoutK
         return v;
     };
     const std::vector<float> a = scaled(rampFrames(2 * 44100)), b = scaled(rampFrames(500, 7));
+    const std::int64_t start = out.playedFrames();  // the mixer counts on across resets
     auto first = rt::Sound::fromFrames(a)->play();
     Loop::main().runFor(1000);
-    const std::int64_t beforeRestart = out.playedFrames();
+    const std::int64_t beforeRestart = out.playedFrames() - start;
     Loop::main().reset(Loop::Clock::Virtual);  // the output starts over; the file goes on
     auto second = rt::Sound::fromFrames(b)->play();
     Loop::main().runFor(100);
@@ -296,7 +297,7 @@ TEST_F(VirtualAudioTest, RecordingGoesToTheFileAsItPlaysAndNothingIsHeldWithoutK
     rt::WavResult r = rt::readWavFile(wav);
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.audio.channels, 2);
-    ASSERT_EQ(r.audio.frameCount(), std::size_t(out.playedFrames()));
+    ASSERT_EQ(r.audio.frameCount(), std::size_t(out.playedFrames() - start));
     const auto& s = r.audio.samples;
     const std::size_t at = std::size_t(beforeRestart);
     ASSERT_GE(at, 44100u);
