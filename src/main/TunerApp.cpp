@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
@@ -61,6 +62,10 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     auto& out = rt::AudioOutput::instance();
     out.keepPlayed = false;
     if (!options.record.empty()) {
+        // The recording is opened (emptied) before the microphone file is read.
+        std::error_code same;
+        if (!options.micFile.empty() && std::filesystem::equivalent(options.record, options.micFile, same))
+            throw std::runtime_error("--record " + options.record + " is the --mic-file, which it would overwrite");
         std::string err = out.recordTo(options.record);
         if (!err.empty()) {
             std::cerr << "tuner: " << err << "\n";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/MainFacade.hpp"
@@ -200,6 +201,17 @@ TEST(CommandLine, ARecordingThatCannotBeWrittenEndsTheRunAtOnceWithStatusOne) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("tuner: cannot write " + wav + "\n"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the run should not have started";
+
+    // A recording over the microphone file would empty it before it is heard.
+    const fs::path mic = dir / "mic.wav";
+    fs::copy_file(fs::path(TUNER_SOURCE_DIR) / "tests/fixtures/guitar-e2-swell.wav", mic,
+                  fs::copy_options::overwrite_existing);
+    const auto size = fs::file_size(mic);
+    std::tie(status, out) = runBinary("--headless --run-ms 100 --storage-dir " + (dir / "store").string() +
+                                      " --mic-file " + mic.string() + " --record " + (dir / "." / "mic.wav").string());
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("is the --mic-file"), std::string::npos) << out;
+    EXPECT_EQ(fs::file_size(mic), size);
 }
 
 TEST(CommandLine, HeadlessRunsAreDeterministic) {
