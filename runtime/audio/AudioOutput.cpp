@@ -45,9 +45,9 @@ bool AudioOutput::start(const std::shared_ptr<SoundChannel>& channel) {
 void AudioOutput::ensureRunning() {
     Loop& loop = Loop::main();
     // A loop reset (a new test, a restart) drops our timer: start over from silence.
-    if (running_ && !loop.isPending(pumpTimer_)) reset();
+    if (running_ && !loop.isPending(pumpTimer_)) restart();
     Sink wanted = loop.isVirtual() ? Sink::Virtual : (sink_ == Sink::Paced ? Sink::Paced : Sink::Device);
-    if (sink_ != Sink::None && sink_ != wanted) reset();
+    if (sink_ != Sink::None && sink_ != wanted) restart();
     if (running_) return;
     if (sink_ == Sink::None) {
         sink_ = wanted;
@@ -76,7 +76,7 @@ void AudioOutput::pump() {
             mixer_.mix(block_.data(), n);
             for (std::size_t i = 0; i < n * 2; ++i) block_[i] = std::clamp(block_[i], -1.0f, 1.0f);
             d.ring.write(block_.data(), n);
-            if (keepPlayed) record_.insert(record_.end(), block_.begin(), block_.begin() + n * 2);
+            consumed(block_.data(), n);
             queued += n;
         }
         // Only a ring that was filled for something playing can run short.
@@ -89,13 +89,20 @@ void AudioOutput::pump() {
         while (played < due) {
             std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, due - played));
             mixer_.mix(block_.data(), n);
-            if (sink_ == Sink::Virtual || keepPlayed) record_.insert(record_.end(), block_.begin(), block_.begin() + n * 2);
+            consumed(block_.data(), n);
             played += static_cast<std::int64_t>(n);
             mixer_.setPlayedFrames(played);
         }
     }
     if (mixer_.activeChannels() == 0) stopPump();
 }
+
+void AudioOutput::consumed(const float* block, std::size_t frames) {
+    if (keepPlayed && sink_ == Sink::Virtual) record_.insert(record_.end(), block, block + frames * 2);
+    recording_.write(block, frames * 2);
+}
+
+std::string AudioOutput::recordTo(const std::filesystem::path& path) { return recording_.open(path, 2, kRate); }
 
 void AudioOutput::stopPump() {
     if (pumpTimer_) Loop::main().cancel(pumpTimer_);
@@ -104,12 +111,18 @@ void AudioOutput::stopPump() {
     if (device_) device_->active = false;
 }
 
-void AudioOutput::reset() {
+void AudioOutput::restart() {
     stopPump();
     mixer_.clear();
-    record_.clear();
+    std::vector<float>().swap(record_);  // gives the memory back, as clear() would not
     closeDevice();
     sink_ = Sink::None;
+}
+
+void AudioOutput::reset() {
+    restart();
+    recording_.close();
+    keepPlayed = true;
 }
 
 bool AudioOutput::openDevice() {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -89,7 +90,7 @@ public:
     std::size_t render(float* out, std::size_t frames, const SoundChannel&) override {
         std::size_t done = 0;
         while (done < frames) {
-            const std::vector<float>& f = sound_->frames();
+            const StereoFrames f = sound_->frames();
             std::size_t have = f.size() / 2;
             if (pos_ >= have) {
                 if (sound_->isLoading()) {
@@ -102,7 +103,7 @@ public:
                 pos_ = start_;
             }
             std::size_t n = std::min(frames - done, have - pos_);
-            std::copy(f.begin() + pos_ * 2, f.begin() + (pos_ + n) * 2, out + done * 2);
+            f.copy(pos_, n, out + done * 2);
             pos_ += n;
             done += n;
         }
@@ -116,6 +117,12 @@ private:
     int passesLeft_;
 };
 
+// What every live sound loaded from a file holds, by resolved path (main thread only).
+std::map<std::string, std::weak_ptr<const SoundSamples>>& loaded() {
+    static std::map<std::string, std::weak_ptr<const SoundSamples>> m;
+    return m;
+}
+
 struct Mpg123Handle {
     mpg123_handle* h = nullptr;
     ~Mpg123Handle() {
@@ -128,9 +135,21 @@ struct Mpg123Handle {
 
 }  // namespace
 
-bool Sound::decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error) {
+void StereoFrames::copy(std::size_t start, std::size_t n, float* out) const {
+    if (!s_ || !n) return;
+    const float* in = s_->samples.data();
+    if (s_->channels == 2) {
+        std::copy(in + start * 2, in + (start + n) * 2, out);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = in[start + i];
+}
+
+bool Sound::decodeMp3File(const std::string& path, SoundSamples& out, std::string& error) {
     static const bool initialised = mpg123_init() == MPG123_OK;
-    frames.clear();
+    std::vector<float>& samples = out.samples;
+    samples.clear();
+    out.channels = 2;
     if (!initialised) {
         error = "the MP3 decoder could not start";
         return false;
@@ -143,32 +162,63 @@ bool Sound::decodeMp3File(const std::string& path, std::vector<float>& frames, s
         return false;
     }
     // Gapless: the encoder's delay and padding are dropped, so loops join seamlessly.
-    mpg123_param(m.h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_FORCE_STEREO | MPG123_QUIET, 0);
+    mpg123_param(m.h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
     mpg123_param(m.h, MPG123_FORCE_RATE, AudioOutput::kRate, 0);
     mpg123_format_none(m.h);
-    mpg123_format(m.h, AudioOutput::kRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    mpg123_format(m.h, AudioOutput::kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_open(m.h, path.c_str()) != MPG123_OK) {
         error = path + ": cannot open (" + mpg123_strerror(m.h) + ")";
         return false;
+    }
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(m.h, &rate, &channels, &encoding) == MPG123_OK && (channels == 1 || channels == 2)) {
+        out.channels = channels;
+        // The exact length when the file tells it, so the samples take no slack. No MP3
+        // frame yields more than 64 output frames per byte, even resampled to 44.1 kHz:
+        // a header claiming more is ignored (it would only cost a reallocation).
+        off_t length = mpg123_length(m.h);
+        std::error_code ec;
+        auto bytes = std::filesystem::file_size(path, ec);
+        if (length > 0 && !ec && std::uintmax_t(length) <= bytes * 64)
+            samples.reserve(std::size_t(length) * std::size_t(channels));
     }
     std::vector<unsigned char> buf(64 * 1024);
     for (;;) {
         std::size_t got = 0;
         int rc = mpg123_read(m.h, buf.data(), buf.size(), &got);
+        if (rc == MPG123_NEW_FORMAT) {
+            mpg123_getformat(m.h, &rate, &channels, &encoding);
+            if (channels != out.channels && !samples.empty()) {
+                error = path + ": the channel count changes within the file";
+                samples.clear();
+                return false;
+            }
+            if (channels == 1 || channels == 2) out.channels = channels;
+        }
         const float* f = reinterpret_cast<const float*>(buf.data());
-        frames.insert(frames.end(), f, f + got / sizeof(float));
+        samples.insert(samples.end(), f, f + got / sizeof(float));
         if (rc == MPG123_DONE) break;
         if (rc == MPG123_NEW_FORMAT || rc == MPG123_OK) continue;
         error = path + ": " + mpg123_strerror(m.h);
-        frames.clear();
+        samples.clear();
         return false;
     }
-    frames.resize(frames.size() / 2 * 2);
-    if (frames.empty()) {
+    samples.resize(samples.size() / std::size_t(out.channels) * std::size_t(out.channels));
+    samples.shrink_to_fit();
+    if (samples.empty()) {
         error = path + ": no MP3 audio in the file";
         return false;
     }
     return true;
+}
+
+bool Sound::decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error) {
+    SoundSamples s;
+    bool ok = decodeMp3File(path, s, error);
+    frames.resize(s.frames() * 2);
+    StereoFrames(&s).copy(0, s.frames(), frames.data());
+    return ok;
 }
 
 std::shared_ptr<Sound> Sound::load(const std::string& url) {
@@ -178,23 +228,34 @@ std::shared_ptr<Sound> Sound::load(const std::string& url) {
     std::weak_ptr<Sound> weak = s;
     std::string path = resolve(url).string();
     Loop& loop = Loop::main();
+    auto decode = [path] {
+        auto out = std::make_shared<SoundSamples>();
+        auto error = std::make_shared<std::string>();
+        decodeMp3File(path, *out, *error);
+        return std::make_pair(std::shared_ptr<const SoundSamples>(std::move(out)), error);
+    };
+    auto finish = [weak, path](std::shared_ptr<const SoundSamples> samples, std::string error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error.empty()) loaded()[path] = samples;
+        self->finishLoad(std::move(samples), std::move(error));
+    };
+    // Another sound still holds this file: share its samples, with the same timing as a
+    // load (the outcome comes at a later turn of the loop, never inside this call).
+    if (auto held = loaded()[path].lock()) {
+        loop.setTimeout(0, [finish, held] { finish(held, {}); });
+        return s;
+    }
     if (loop.isVirtual()) {
-        loop.setTimeout(0, [weak, path] {
-            auto self = weak.lock();
-            if (!self) return;
-            std::vector<float> frames;
-            std::string error;
-            decodeMp3File(path, frames, error);
-            self->finishLoad(std::move(frames), std::move(error));
+        loop.setTimeout(0, [decode, finish, weak] {
+            if (weak.expired()) return;
+            auto decoded = decode();
+            finish(std::move(decoded.first), std::move(*decoded.second));
         });
     } else {
-        Decoder::instance().run([weak, path] {
-            auto frames = std::make_shared<std::vector<float>>();
-            auto error = std::make_shared<std::string>();
-            decodeMp3File(path, *frames, *error);
-            Loop::main().post([weak, frames, error] {
-                if (auto self = weak.lock()) self->finishLoad(std::move(*frames), std::move(*error));
-            });
+        Decoder::instance().run([decode, finish] {
+            auto decoded = decode();
+            Loop::main().post([finish, decoded] { finish(decoded.first, std::move(*decoded.second)); });
         });
     }
     return s;
@@ -203,7 +264,9 @@ std::shared_ptr<Sound> Sound::load(const std::string& url) {
 std::shared_ptr<Sound> Sound::fromFrames(std::vector<float> stereo) {
     std::shared_ptr<Sound> s(new Sound());
     stereo.resize(stereo.size() / 2 * 2);
-    s->frames_ = std::move(stereo);
+    auto samples = std::make_shared<SoundSamples>();
+    samples->samples = std::move(stereo);
+    s->samples_ = std::move(samples);
     return s;
 }
 
@@ -215,15 +278,24 @@ std::shared_ptr<Sound> Sound::fromWav(std::span<const std::uint8_t> bytes, std::
     }
     WavAudio a = resample(r.audio, AudioOutput::kRate);
     const std::size_t ch = static_cast<std::size_t>(a.channels);
-    std::vector<float> stereo(a.frameCount() * 2);
-    for (std::size_t i = 0; i < a.frameCount(); ++i) {
-        stereo[2 * i] = a.samples[i * ch];
-        stereo[2 * i + 1] = a.samples[i * ch + (ch > 1 ? 1 : 0)];
+    std::shared_ptr<Sound> s(new Sound());
+    auto out = std::make_shared<SoundSamples>();
+    if (ch == 1) {
+        out->channels = 1;
+        out->samples = std::move(a.samples);
+    } else {
+        // The first two channels of a wider file.
+        out->samples.resize(a.frameCount() * 2);
+        for (std::size_t i = 0; i < a.frameCount(); ++i) {
+            out->samples[2 * i] = a.samples[i * ch];
+            out->samples[2 * i + 1] = a.samples[i * ch + 1];
+        }
     }
-    return fromFrames(std::move(stereo));
+    s->samples_ = std::move(out);
+    return s;
 }
 
-void Sound::finishLoad(std::vector<float> frames, std::string error) {
+void Sound::finishLoad(std::shared_ptr<const SoundSamples> samples, std::string error) {
     loading_ = false;
     if (!error.empty()) {
         error_ = error;
@@ -231,7 +303,7 @@ void Sound::finishLoad(std::vector<float> frames, std::string error) {
         dispatchEvent(e);
         return;
     }
-    frames_ = std::move(frames);
+    samples_ = std::move(samples);
     dispatchEvent(COMPLETE);
 }
 
@@ -244,7 +316,9 @@ std::size_t Sound::extract(std::vector<float>& target, double frames, double sta
     std::size_t start = static_cast<std::size_t>(startFrame);
     std::size_t n = have - start;
     if (frames < static_cast<double>(n)) n = static_cast<std::size_t>(frames);
-    target.insert(target.end(), frames_.begin() + start * 2, frames_.begin() + (start + n) * 2);
+    const std::size_t at = target.size();
+    target.resize(at + n * 2);
+    StereoFrames(samples_.get()).copy(start, n, target.data() + at);
     return n;
 }
 

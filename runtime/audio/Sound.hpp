@@ -1,7 +1,8 @@
-// A sound decoded once into stereo float frames at 44.1 kHz. MP3 files load from the
-// application folder off the frame path: on the real clock in a background thread, on the
-// virtual clock at the loop's next turn, so tests stay deterministic. The outcome is an
-// event, never an exception.
+// A sound decoded once at 44.1 kHz and kept in the channels it has (a mono recording is
+// held once and plays the same on both sides). MP3 files load from the application folder
+// off the frame path: on the real clock in a background thread, on the virtual clock at the
+// loop's next turn, so tests stay deterministic. Sounds loaded from the same file while one
+// of them lives share its samples. The outcome is an event, never an exception.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,32 @@
 #include "runtime/core/EventDispatcher.hpp"
 
 namespace rt {
+
+// Decoded samples, interleaved, one or two channels.
+struct SoundSamples {
+    int channels = 2;
+    std::vector<float> samples;
+    std::size_t frames() const { return samples.size() / std::size_t(channels); }
+};
+
+// A sound's samples read as interleaved stereo, whichever channel count they are kept in:
+// `[2 * i]` is frame i's left value and `[2 * i + 1]` its right one.
+class StereoFrames {
+public:
+    StereoFrames() = default;
+    explicit StereoFrames(const SoundSamples* s) : s_(s && !s->samples.empty() ? s : nullptr) {}
+    float operator[](std::size_t k) const {
+        return s_->channels == 1 ? s_->samples[k >> 1] : s_->samples[(k >> 1) * 2 + (k & 1)];
+    }
+    std::size_t size() const { return s_ ? s_->frames() * 2 : 0; }
+    bool empty() const { return size() == 0; }
+    // Writes frames [start, start + n) as interleaved stereo to `out`; the caller keeps
+    // them within size() / 2.
+    void copy(std::size_t start, std::size_t n, float* out) const;
+
+private:
+    const SoundSamples* s_ = nullptr;
+};
 
 class Sound : public EventDispatcher, public std::enable_shared_from_this<Sound> {
 public:
@@ -36,10 +63,14 @@ public:
     const std::string& error() const { return error_; }
     const std::string& url() const { return url_; }
 
-    std::size_t frameCount() const { return frames_.size() / 2; }
+    std::size_t frameCount() const { return samples_ ? samples_->frames() : 0; }
     // Length in milliseconds (0 until loaded).
     double length() const;
-    const std::vector<float>& frames() const { return frames_; }
+    StereoFrames frames() const { return StereoFrames(samples_.get()); }
+    // 1 for a mono recording, 2 otherwise.
+    int channels() const { return samples_ ? samples_->channels : 2; }
+    // The decoded samples (null until loaded), shared with other sounds of the same file.
+    const std::shared_ptr<const SoundSamples>& samples() const { return samples_; }
 
     // Appends to `target` up to `frames` stereo frames from `startFrame` and returns how
     // many it appended. Asking for more than the sound holds is fine: only what exists is
@@ -53,13 +84,16 @@ public:
 
     // Decodes an MP3 file to 44.1-kHz stereo float frames, or gives the reason it could not.
     static bool decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error);
+    // The same in the file's own channels (mono or stereo), the samples exactly as long as
+    // the recording.
+    static bool decodeMp3File(const std::string& path, SoundSamples& out, std::string& error);
 
 private:
     Sound() = default;
-    void finishLoad(std::vector<float> frames, std::string error);
+    void finishLoad(std::shared_ptr<const SoundSamples> samples, std::string error);
 
     std::string url_;
-    std::vector<float> frames_;
+    std::shared_ptr<const SoundSamples> samples_;
     std::string error_;
     bool loading_ = false;
 };

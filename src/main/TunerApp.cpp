@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "controllers/MyUpdater.hpp"
@@ -26,7 +27,6 @@
 #include "runtime/display/Display.hpp"
 #include "runtime/display/Screen.hpp"
 #include "runtime/display/TouchEvent.hpp"
-#include "runtime/media/WavWriter.hpp"
 #include "runtime/mic/Microphone.hpp"
 #include "runtime/mic/PermissionManager.hpp"
 #include "runtime/platform/Platform.hpp"
@@ -124,6 +124,22 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     rt::Loop::main().reset(options.headless ? rt::Loop::Clock::Virtual : rt::Loop::Clock::Real);
     // A signal while the app was being made still ends the run the loop is about to start.
     if (stopSignalled) rt::Loop::requestStop();
+    // Played sound is held only for tests; a recording goes to its file as it plays, so a
+    // path it cannot write ends the run before it starts, like a failed screenshot.
+    auto& out = rt::AudioOutput::instance();
+    out.keepPlayed = false;
+    if (!options.record.empty()) {
+        // The recording is opened (emptied) before the microphone file is read.
+        std::error_code same;
+        if (!options.micFile.empty() && std::filesystem::equivalent(options.record, options.micFile, same))
+            throw std::runtime_error("--record " + options.record + " is the --mic-file, which it would overwrite");
+        std::string err = out.recordTo(options.record);
+        if (!err.empty()) {
+            std::cerr << "tuner: " << err << "\n";
+            _recordFailed = _finished = true;
+            return;
+        }
+    }
     if (!options.appDir.empty()) rt::Folders::setAppDir(options.appDir);
     if (!options.storageDir.empty()) rt::Folders::setStorageDir(options.storageDir);
 
@@ -144,7 +160,6 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         rt::Microphone::useGenerator([](float* out, std::size_t n, std::int64_t) { std::fill(out, out + n, 0.0f); });
     }
 
-    rt::AudioOutput::instance().keepPlayed = !options.record.empty();
     rt::Screen::setDpi(options.dpi);
     rt::DisplayOptions d;
     d.stageWidth = options.stageWidth;
@@ -244,6 +259,7 @@ void TunerApp::schedule() {
 }
 
 int TunerApp::run() {
+    if (!_display) return 1;  // the start failed, and said why
     auto& loop = rt::Loop::main();
     if (_options.headless) {
         // Without --run-ms the run lasts until the last scripted step.
@@ -276,16 +292,16 @@ int TunerApp::run() {
         loop.run();
     }
     finish();
-    return _shotError.empty() ? 0 : 1;
+    return _shotError.empty() && !_recordFailed ? 0 : 1;
 }
 
 void TunerApp::finish() {
     if (_finished) return;
     _finished = true;
     SyncModel::inst().commitData();
-    if (!_options.record.empty()) {
-        std::string err =
-            rt::writeWavFloat(_options.record, rt::AudioOutput::instance().played(), 2, rt::AudioOutput::kRate);
-        if (!err.empty()) std::cerr << "tuner: " << err << "\n";
+    std::string err = rt::AudioOutput::instance().finishRecording();
+    if (!err.empty()) {
+        std::cerr << "tuner: " << err << "\n";
+        _recordFailed = true;
     }
 }

@@ -22,7 +22,8 @@ class Main;
 class TunerApp {
 public:
     // Throws std::runtime_error with one line for the user when the app cannot start
-    // (no display, an unreadable microphone file).
+    // (no display, an unreadable microphone file). A recording it cannot write is said on
+    // stderr, and run() then returns 1 at once.
     // `beforeStart` runs once the process state is fresh, before start-up begins.
     explicit TunerApp(const AppOptions& options, std::function<void()> beforeStart = nullptr);
     ~TunerApp();
@@ -36,7 +37,7 @@ public:
     // Runs as the options say: headless for --run-ms of app time, with a window until it
     // closes (or --run-ms passes). Returns the exit status.
     int run();
-    // Flushes the settings and writes the recording; run() does it before it returns.
+    // Flushes the settings and completes the recording; run() does it before it returns.
     void finish();
 
     // Scripted input in stage units: a touch down now and up `holdMs` later.
@@ -58,4 +59,5 @@ private:
     // Scheduled steps do nothing once the app is gone.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     std::string _shotError;
+    bool _recordFailed = false;
 };

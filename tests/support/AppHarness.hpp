@@ -23,6 +23,7 @@
 #include "main/Main.hpp"
 #include "main/PrivacyScreen.hpp"
 #include "main/TunerApp.hpp"
+#include "runtime/audio/AudioOutput.hpp"
 #include "runtime/controls/Navigator.hpp"
 #include "runtime/display/Display.hpp"
 #include "runtime/display/TouchEvent.hpp"
@@ -64,6 +65,8 @@ public:
         a.stageHeight = o.stageHeight;
         a.dpi = o.dpi;
         _app = std::make_unique<TunerApp>(a, o.beforeStart);
+        // The app keeps no played sound; tests read back what it played.
+        rt::AudioOutput::instance().keepPlayed = true;
         // The system's back action would end the loop; tests count it instead.
         display().nativeStage().onBackDefault = [] {};
     }

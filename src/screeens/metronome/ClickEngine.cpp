@@ -36,8 +36,9 @@ void ClickEngine::fill(float* out, std::size_t frames) {
         if (clickFrames) {
             // Left channel of the decoded click on both sides; a click longer than the beat
             // is cut where the next beat begins.
-            const float* src = click->frames().data() + pos * 2;
-            for (std::size_t i = 0; i < clickFrames; ++i) o[2 * i] = o[2 * i + 1] = src[2 * i];
+            const rt::StereoFrames src = click->frames();
+            const std::size_t from = std::size_t(pos) * 2;
+            for (std::size_t i = 0; i < clickFrames; ++i) o[2 * i] = o[2 * i + 1] = src[from + 2 * i];
         }
         std::fill(o + clickFrames * 2, o + stretch * 2, 0.0f);
         done += stretch;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/MainFacade.hpp"
 #include "google/AppOpenController.hpp"
@@ -185,7 +188,7 @@ BinaryRun runBinary(const std::string& args) {
     char buf[256];
     while (fgets(buf, sizeof buf, p)) out += buf;
     int status = pclose(p);
-    return {WEXITSTATUS(status), out};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
@@ -212,6 +215,29 @@ TEST(CommandLine, LeavingTheAppEarlySaysWhichShotsWereNotTaken) {
         << r.out;
     EXPECT_TRUE(fs::exists(dir / "home.png"));
     EXPECT_FALSE(fs::exists(dir / "later.png"));
+}
+
+TEST(CommandLine, ARecordingThatCannotBeWrittenEndsTheRunAtOnceWithStatusOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "record-unwritable";
+    fs::create_directories(dir);
+    const std::string wav = (dir / "no-such-dir" / "out.wav").string();
+    const BinaryRun r = runBinary("--headless --no-mic --run-ms 60000 --storage-dir " + (dir / "store").string() +
+                                  " --shot 100:" + (dir / "shot.png").string() + " --record " + wav);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("tuner: cannot write " + wav + "\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the run should not have started";
+
+    // A recording over the microphone file would empty it before it is heard.
+    const fs::path mic = dir / "mic.wav";
+    fs::copy_file(fs::path(TUNER_SOURCE_DIR) / "tests/fixtures/guitar-e2-swell.wav", mic,
+                  fs::copy_options::overwrite_existing);
+    const auto size = fs::file_size(mic);
+    const BinaryRun over = runBinary("--headless --run-ms 100 --storage-dir " + (dir / "store").string() +
+                                     " --mic-file " + mic.string() + " --record " + (dir / "." / "mic.wav").string());
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.out.find("is the --mic-file"), std::string::npos) << over.out;
+    EXPECT_EQ(fs::file_size(mic), size);
 }
 
 TEST(CommandLine, HeadlessRunsAreDeterministic) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "runtime/audio/DynamicSound.hpp"
 #include "runtime/audio/Sound.hpp"
 #include "runtime/core/Loop.hpp"
+#include "runtime/media/WavDecoder.hpp"
 
 using rt::AudioOutput;
 using rt::DynamicSound;
@@ -261,4 +263,52 @@ TEST(AudioRing, CarriesEveryFrameInOrderBetweenTwoThreads) {
     consumer.join();
     EXPECT_EQ(ring.framesRead(), kFrames);
     EXPECT_EQ(ring.available(), 0u);
+}
+
+// The app's runs keep no played sound in memory; a recording is written as it plays and
+// holds every frame the sink consumed, across a restart of the output.
+TEST_F(VirtualAudioTest, RecordingGoesToTheFileAsItPlaysAndNothingIsHeldWithoutKeepPlayed) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "audio-record";
+    fs::create_directories(dir);
+    const fs::path wav = dir / "played.wav";
+    auto& out = AudioOutput::instance();
+    out.keepPlayed = false;
+    ASSERT_EQ(out.recordTo(wav), "");
+    EXPECT_TRUE(out.isRecording());
+
+    // Ramps scaled into the range a WAV file keeps.
+    auto scaled = [](std::vector<float> v) {
+        for (float& x : v) x /= 1e5f;
+        return v;
+    };
+    const std::vector<float> a = scaled(rampFrames(2 * 44100)), b = scaled(rampFrames(500, 7));
+    const std::int64_t start = out.playedFrames();  // the mixer counts on across resets
+    auto first = rt::Sound::fromFrames(a)->play();
+    Loop::main().runFor(1000);
+    const std::int64_t beforeRestart = out.playedFrames() - start;
+    Loop::main().reset(Loop::Clock::Virtual);  // the output starts over; the file goes on
+    auto second = rt::Sound::fromFrames(b)->play();
+    Loop::main().runFor(100);
+    EXPECT_EQ(out.played().capacity(), 0u);
+    EXPECT_GT(fs::file_size(wav), 40000u * 8) << "written while playing, not at the end";
+    ASSERT_EQ(out.finishRecording(), "");
+
+    rt::WavResult r = rt::readWavFile(wav);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.audio.channels, 2);
+    ASSERT_EQ(r.audio.frameCount(), std::size_t(out.playedFrames() - start));
+    const auto& s = r.audio.samples;
+    const std::size_t at = std::size_t(beforeRestart);
+    ASSERT_GE(at, 44100u);
+    for (std::size_t i = 0; i < 2 * at; ++i) ASSERT_EQ(s[i], a[i]) << i;
+    for (std::size_t i = 0; i < b.size(); ++i) ASSERT_EQ(s[2 * at + i], b[i]) << i;
+
+    // A reset closes any recording and keeps played sound again, as tests expect.
+    ASSERT_EQ(out.recordTo(dir / "dropped.wav"), "");
+    out.keepPlayed = false;
+    out.reset();
+    EXPECT_FALSE(out.isRecording());
+    EXPECT_TRUE(out.keepPlayed);
+    EXPECT_NE(out.recordTo(dir), "");  // a folder is no file
 }

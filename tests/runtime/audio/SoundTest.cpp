@@ -111,8 +111,33 @@ TEST_F(VirtualAudioTest, RecordingDecodesGaplesslyToItsFullLength) {
     // The recordings are exactly 3 s; gapless decoding drops the encoder's delay and padding.
     EXPECT_EQ(s->frameCount(), 132300u);
     EXPECT_DOUBLE_EQ(s->length(), 3000.0);
-    // Mono files decode to equal left and right.
+    // Mono files are held once, without slack, and read the same on both sides.
+    EXPECT_EQ(s->channels(), 1);
+    EXPECT_EQ(s->samples()->samples.capacity(), 132300u);
     for (std::size_t i = 0; i < s->frameCount(); i += 997) ASSERT_EQ(s->frames()[2 * i], s->frames()[2 * i + 1]);
+    std::vector<float> stereo;
+    ASSERT_EQ(s->extract(stereo, 10, 5000), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(stereo[2 * i], s->samples()->samples[5000 + i]);
+        EXPECT_EQ(stereo[2 * i + 1], stereo[2 * i]);
+    }
+}
+
+TEST_F(VirtualAudioTest, LoadsOfOneFileShareItsSamplesWhileOneOfThemLives) {
+    auto a = loadNow("assets/notes/E2.mp3");
+    auto b = Sound::load("assets/notes/E2.mp3");
+    EXPECT_TRUE(b->isLoading()) << "the outcome still comes at a later turn";
+    Loop::main().runFor(1);
+    ASSERT_TRUE(a->samples());
+    EXPECT_EQ(b->samples(), a->samples());
+    EXPECT_NE(loadNow("assets/notes/A2.mp3")->samples(), a->samples());
+
+    std::weak_ptr<const rt::SoundSamples> held = a->samples();
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(held.expired()) << "nothing keeps a recording once its sounds are gone";
+    auto c = loadNow("assets/notes/E2.mp3");
+    EXPECT_EQ(c->frameCount(), 132300u);
 }
 
 TEST_F(VirtualAudioTest, ExtractCopiesOnlyWhatExists) {
