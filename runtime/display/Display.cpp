@@ -1,7 +1,9 @@
 #include "runtime/display/Display.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "runtime/display/GpuPainter.hpp"
@@ -59,6 +61,7 @@ Display::Display(const DisplayOptions& options) : opt_(options) {
     native_ = std::make_shared<NativeStage>(targetW_, targetH_, 0);
     stage_->setDrivenExternally(true);
     wakeEvent_ = SDL_RegisterEvents(1);
+    if (const char* v = std::getenv("TUNER_FRAME_STATS")) frameStats_ = *v && *v != '0';
     frameTimer_ = Loop::main().addFrameCallback([this] { onFrame(); });
     if (opt_.showWindow) Loop::main().setPump(this);
     g_current = this;
@@ -184,13 +187,24 @@ void Display::onFrame() {
     double now = Loop::main().nowMsExact();
     double dt = lastFrameMs_ < 0 ? 1.0 / Loop::kFramesPerSecond : (now - lastFrameMs_) / 1000.0;
     lastFrameMs_ = now;
+    if (frameStats_ && std::floor(now / 1000) != std::floor(lastStatsMs_ / 1000)) {
+        // For benchmarks that read a running app from outside: the frames so far, once a second.
+        std::fprintf(stderr, "display: %llu frames drawn by %.0f ms (%s)\n",
+                     static_cast<unsigned long long>(framesDrawn_), now, rendererName().c_str());
+        lastStatsMs_ = now;
+    }
     native_->advanceFrame(dt);
     if (stage_->isStarted()) stage_->advanceFrame(dt);
-    if (!opt_.showWindow) return;  // offscreen: drawn when a screenshot asks
     bool changed = native_->version() != presentedNative_ || (stage_->isStarted() && stage_->version() != presentedGpu_);
-    if (changed) {
+    if (!changed) return;
+    ++framesDrawn_;
+    if (opt_.showWindow) {
         render();
         present();
+    } else {
+        // Offscreen nothing is drawn until a screenshot asks; the frame is counted as seen.
+        presentedNative_ = native_->version();
+        if (stage_->isStarted()) presentedGpu_ = stage_->version();
     }
 }
 

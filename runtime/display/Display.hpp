@@ -62,6 +62,10 @@ public:
     // The name of SDL's renderer ("opengl", "opengles2", "software").
     std::string rendererName() const;
 
+    // Frames that had something new to show (drawn in a window; headless, the frames that
+    // a window would have drawn). A screen at rest adds none.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
     // Window coordinates to stage coordinates (the stage is letterboxed in the window).
     Point windowToStage(double x, double y) const;
 
@@ -93,6 +97,9 @@ private:
     TimerId frameTimer_ = 0;
     double lastFrameMs_ = -1;
     std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    bool frameStats_ = false;  // TUNER_FRAME_STATS: a line on stderr once a second
+    double lastStatsMs_ = 0;
     bool gpuDirty_ = true;
     // Which stage a touch began on: the native list when it hit a native object.
     std::map<int, bool> touchOnNative_;

@@ -164,9 +164,10 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
 }
 
 void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> filters) {
-    filters_.clear();
-    for (auto& f : filters)
-        if (f) filters_.push_back(std::move(f));
+    std::erase(filters, nullptr);
+    // The same filters again: a filter's own changes reach the layer through its version.
+    if (filters == filters_) return;
+    filters_ = std::move(filters);
     layer_ = {};
     setRequiresRedraw();
 }
