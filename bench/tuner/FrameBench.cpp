@@ -1,8 +1,9 @@
 // CPU per frame of the tuner screen while it tracks plucked strings: the loop's frame
 // (tweens of the cents bar, note strip and read-out, control validation), the analysis
 // of the microphone blocks that fall in it, and drawing the stage, on the offscreen GL
-// renderer and on SDL's software renderer. Counters: draw calls, quads and rasterisations
-// per frame.
+// renderer and on SDL's software renderer. CPU is the whole process's, all threads: a
+// software GL such as llvmpipe draws on threads of its own. Counters: draw calls, quads and
+// rasterisations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -78,9 +79,9 @@ void BM_TunerFrameSoftware(benchmark::State& state) {
 void BM_TunerFrameNoDrawing(benchmark::State& state) {
     tunerFrames(state, true, false);
 }
-BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
 
 // What the display itself costs per frame at this size with nothing on the stage: the
 // floor under the tuner's figures on each renderer.
@@ -102,8 +103,8 @@ void BM_EmptyStageGL(benchmark::State& state) {
 void BM_EmptyStageSoftware(benchmark::State& state) {
     emptyFrames(state, true);
 }
-BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 
 }  // namespace
 
