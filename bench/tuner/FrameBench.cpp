@@ -43,7 +43,7 @@ void tunerFrames(benchmark::State& state, bool software, bool draw = true) {
         for (std::size_t i = 0; i < n; ++i) out[i] = pluckedStrings(first + std::int64_t(i));
     });
     {
-        TunerScene scene({.stageWidth = 1080, .stageHeight = 1920, .softwareRenderer = software});
+        TunerScene scene({.stageWidth = 1080, .stageHeight = 1920, .renderer = software ? rt::RendererChoice::Software : rt::RendererChoice::Gl});
         if (auto err = scene.start(); !err.empty()) {
             state.SkipWithError(err.c_str());
             return;
@@ -88,7 +88,7 @@ BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3)->Mea
 void emptyFrames(benchmark::State& state, bool software) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     rt::Loop::main().reset(rt::Loop::Clock::Virtual);
-    rt::Display d({.stageWidth = 1080, .stageHeight = 1920, .softwareRenderer = software});
+    rt::Display d({.stageWidth = 1080, .stageHeight = 1920, .renderer = software ? rt::RendererChoice::Software : rt::RendererChoice::Gl});
     d.stage().setColor(0x1B2033);
     d.stage().start();
     state.SetLabel(d.rendererName());

@@ -47,9 +47,7 @@ Display::Display(const DisplayOptions& options) : opt_(options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("display: cannot open a window: ") + SDL_GetError());
     }
-    if (!opt_.softwareRenderer)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    createRenderer();
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -81,6 +79,57 @@ Display::~Display() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool parseRendererChoice(const std::string& name, RendererChoice& out) {
+    if (name == "auto") out = RendererChoice::Auto;
+    else if (name == "gl") out = RendererChoice::Gl;
+    else if (name == "software") out = RendererChoice::Software;
+    else return false;
+    return true;
+}
+
+namespace {
+// Mesa's software rasterisers: GL drawn by the CPU on every core, slower than SDL's own
+// software renderer for our frames.
+bool isSoftwareGl(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+std::string currentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+}  // namespace
+
+void Display::createRenderer() {
+    RendererChoice choice = opt_.renderer;
+    if (choice == RendererChoice::Auto) {
+        if (const char* env = std::getenv("TUNER_RENDERER"); env && *env && !parseRendererChoice(env, choice))
+            std::fprintf(stderr, "display: TUNER_RENDERER is auto, gl or software, not \"%s\"; choosing by itself\n", env);
+    }
+    const bool software = choice == RendererChoice::Software;
+    // Drawn by the CPU anyway: straight into the window's pixels, without a GL texture
+    // behind them (SDL's default on X11).
+    if (software && opt_.showWindow) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ && choice == RendererChoice::Auto && opt_.showWindow) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+            probedGl_ = currentGlRenderer();
+            if (isSoftwareGl(probedGl_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
+        }
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
 void Display::createTargets() {
@@ -124,15 +173,96 @@ void Display::renderStage(Stage& stage, bool clear) {
     painter_->flush();
 }
 
+namespace {
+// Whole target pixels around each changed area (a pixel more for smoothing), merged where
+// they touch. Few rectangles: each is a pass over the tree.
+std::vector<SDL_Rect> damageRects(const std::vector<Rectangle>& areas, int w, int h) {
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect target{0, 0, w, h};
+    for (const Rectangle& a : areas) {
+        if (a.isEmpty()) continue;
+        int x0 = int(std::floor(a.x)) - 2, y0 = int(std::floor(a.y)) - 2;
+        int x1 = int(std::ceil(a.right())) + 2, y1 = int(std::ceil(a.bottom())) + 2;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0}, clipped;
+        if (SDL_IntersectRect(&r, &target, &clipped)) rects.push_back(clipped);
+    }
+    auto area = [](const SDL_Rect& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                // Overlapping, or so close that one pass costs less than two.
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || area(u) <= area(rects[i]) + area(rects[j]) + 4096 ||
+                    rects.size() > 8) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    return rects;
+}
+}  // namespace
+
+bool Display::partialAreaExceeds(const std::vector<SDL_Rect>& rects) const {
+    std::int64_t sum = 0;
+    for (const SDL_Rect& r : rects) sum += std::int64_t(r.w) * r.h;
+    // Past about two thirds of the target, one whole pass costs less.
+    return sum * 3 > std::int64_t(targetW_) * targetH_ * 2;
+}
+
+void Display::renderStageIn(Stage& stage, const SDL_Rect& r, bool clear) {
+    if (clear) {
+        SDL_Color c = rgb(stage.color());
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    painter_->pushClip(Rectangle{double(r.x), double(r.y), double(r.w), double(r.h)});
+    stage.renderAt(*painter_, Matrix{}, 1.0);
+    painter_->popClip();
+    painter_->flush();
+}
+
 void Display::render() {
-    // The GPU stage is drawn only while it runs: stopped, its last frame stays.
+    // The GPU stage is drawn only while it runs: stopped, its last frame stays. Its layer
+    // is kept between frames, so only the rectangles that changed are drawn again.
+    std::vector<SDL_Rect> damage;
+    bool full = gpuDirty_ || native_->version() != presentedNative_;
     if (stage_->isStarted()) {
+        std::vector<Rectangle> areas;
+        // The stage itself changed (its colour): all of it.
+        if (stage_->collectDamage(Matrix{}, areas)) full = true;
         SDL_SetRenderTarget(renderer_, gpuLayer_);
-        renderStage(*stage_, true);
+        if (full) {
+            renderStage(*stage_, true);
+        } else {
+            damage = damageRects(areas, targetW_, targetH_);
+            if (!damage.empty()) full = partialAreaExceeds(damage);
+            if (full) renderStage(*stage_, true);
+            else
+                for (const SDL_Rect& r : damage) renderStageIn(*stage_, r, true);
+        }
         gpuDirty_ = false;
         presentedGpu_ = stage_->version();
+    } else {
+        full = true;
     }
+    lastDamage_ = full ? std::vector<SDL_Rect>{SDL_Rect{0, 0, targetW_, targetH_}} : damage;
     SDL_SetRenderTarget(renderer_, screen_);
+    if (!full) {
+        for (const SDL_Rect& r : damage) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, gpuLayer_, &r, &r);
+            renderStageIn(*native_, r, false);
+        }
+        presentedNative_ = native_->version();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
     if (gpuDirty_) {
         // Nothing drawn by the GPU stage yet: the native stage's colour shows.
         SDL_Color c = rgb(native_->color());

@@ -1,14 +1,18 @@
-// A property set to the value it already has marks nothing: the stage's version, which
-// decides whether a frame is drawn, stays put. A real change still marks it.
+// What a change marks for drawing: a property set to the value it already has marks
+// nothing (the stage's version, which decides whether a frame is drawn, stays put), and a
+// frame draws again only the rectangles that changed.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "runtime/display/Display.hpp"
 #include "runtime/display/Filters.hpp"
 #include "runtime/display/Image.hpp"
 #include "runtime/display/Quad.hpp"
+#include "runtime/display/Shape.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
+#include "DisplayTestUtil.hpp"
 
 namespace {
 
@@ -79,5 +83,101 @@ INSTANTIATE_TEST_SUITE_P(
         Setter{"autoSize", [](Objects& o) { o.text->setAutoSize(rt::TextField::AutoSize::Left); },
                [](Objects& o) { o.text->setAutoSize(rt::TextField::AutoSize::None); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Only the rectangles that changed are drawn again, over the kept picture of the last
+// frame: after each change the picture equals a whole redraw, on both renderers.
+namespace {
+
+struct Scene {
+    rt::Display& d;
+    std::shared_ptr<rt::Image> back;
+    std::shared_ptr<rt::DisplayObjectContainer> strip = std::make_shared<rt::DisplayObjectContainer>();
+    std::shared_ptr<rt::Quad> note = std::make_shared<rt::Quad>(30, 20, 0xFF0000);
+    std::shared_ptr<rt::Quad> other = std::make_shared<rt::Quad>(30, 20, 0x00FF00);
+    std::shared_ptr<rt::Quad> glowing = std::make_shared<rt::Quad>(16, 16, 0xFFFFFF);
+    std::shared_ptr<rt::TextField> text = std::make_shared<rt::TextField>(60, 24, "A2");
+    std::shared_ptr<rt::Shape> dial = std::make_shared<rt::Shape>();
+
+    explicit Scene(rt::Display& display) : d(display) {
+        auto bmp = std::make_shared<rt::Bitmap>(120, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) bmp->setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 2) << 16 | std::uint32_t(y * 3));
+        back = std::make_shared<rt::Image>(rt::Texture::fromBitmap(bmp));
+        d.stage().addChild(back);
+        strip->addChild(note);
+        strip->addChild(other);
+        other->setX(60);
+        strip->setMask(std::make_shared<rt::Quad>(70, 30, 0));
+        strip->setPosition(20, 10);
+        d.stage().addChild(strip);
+        glowing->setFilter(std::make_shared<rt::GlowFilter>(0x00FFFF, 1, 6, 6));
+        glowing->setPosition(90, 50);
+        d.stage().addChild(glowing);
+        text->setPosition(4, 50);
+        d.stage().addChild(text);
+        dial->graphics().lineStyle(3, 0xFFFF00);
+        dial->graphics().drawCircle(60, 60, 12);
+        d.stage().addChild(dial);
+    }
+};
+
+struct Change {
+    const char* name;
+    std::function<void(Scene&)> apply;
+};
+
+class PartialRedraw : public ::testing::TestWithParam<rt::RendererChoice> {};
+
+TEST_P(PartialRedraw, EqualsAWholeRedrawAfterEachChange) {
+    rt::Display d({.stageWidth = 120, .stageHeight = 80, .renderer = GetParam()});
+    d.stage().setColor(0x202020);
+    d.stage().start();
+    Scene s(d);
+    d.screenshot();
+    const Change changes[] = {
+        {"slide inside the mask", [](Scene& s) { s.note->setX(45); }},
+        {"recolour", [](Scene& s) { s.other->setColor(0x0000FF); }},
+        {"remove", [](Scene& s) { s.other->removeFromParent(); }},
+        {"add back elsewhere", [](Scene& s) { s.d.stage().addChild(s.other); }},
+        {"move a glowing quad", [](Scene& s) { s.glowing->setPosition(70, 40); }},
+        {"text", [](Scene& s) { s.text->setText("D#3"); }},
+        {"hide", [](Scene& s) { s.dial->setVisible(false); }},
+        {"move the masked container", [](Scene& s) { s.strip->setY(30); }},
+        {"redraw a shape", [](Scene& s) {
+             s.dial->setVisible(true);
+             s.dial->graphics().clear();
+             s.dial->graphics().beginFill(0xFF00FF);
+             s.dial->graphics().drawRect(50, 5, 20, 10);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply(s);
+        auto partial = d.screenshot();
+        ASSERT_FALSE(d.lastDamage().empty());
+        EXPECT_LT(d.lastDamage()[0].w * d.lastDamage()[0].h, 120 * 80) << "drew only what changed";
+        // A change of the stage itself draws all of it.
+        d.stage().setColor(0x202021);
+        d.stage().setColor(0x202020);
+        auto whole = d.screenshot();
+        ASSERT_EQ(d.lastDamage()[0].w * d.lastDamage()[0].h, 120 * 80);
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (!pixelNear("", "", partial->getPixel32(x, y), whole->getPixel32(x, y))) ++differing;
+        EXPECT_EQ(differing, 0);
+        if (differing) saveShot(*partial, std::string("partial_") + c.name);
+    }
+    d.screenshot();
+    EXPECT_TRUE(d.lastDamage().empty()) << "nothing changed, nothing drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedraw,
+                         ::testing::Values(rt::RendererChoice::Gl, rt::RendererChoice::Software),
+                         [](const auto& info) {
+                             return std::string(info.param == rt::RendererChoice::Gl ? "Gl" : "Software");
+                         });
 
 }  // namespace
