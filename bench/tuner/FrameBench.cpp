@@ -84,7 +84,8 @@ BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasurePr
 BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
 
 // What the display itself costs per frame at this size with nothing on the stage: the
-// floor under the tuner's figures on each renderer.
+// floor under a whole frame on each renderer (the stage's colour changes every frame, or
+// nothing would be drawn at all).
 void emptyFrames(benchmark::State& state, bool software) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     rt::Loop::main().reset(rt::Loop::Clock::Virtual);
@@ -92,7 +93,9 @@ void emptyFrames(benchmark::State& state, bool software) {
     d.stage().setColor(0x1B2033);
     d.stage().start();
     state.SetLabel(d.rendererName());
+    bool odd = false;
     for (auto _ : state) {
+        d.stage().setColor((odd = !odd) ? 0x1B2034 : 0x1B2033);
         rt::Loop::main().runFor(1000.0 / 60);
         d.render();
     }
