@@ -221,8 +221,12 @@ void Display::renderStageIn(Stage& stage, const SDL_Rect& r, bool clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderFillRect(renderer_, &r);
     }
-    painter_->pushClip(Rectangle{double(r.x), double(r.y), double(r.w), double(r.h)});
+    const Rectangle area{double(r.x), double(r.y), double(r.w), double(r.h)};
+    painter_->pushClip(area);
+    // The native stage keeps no damage areas: only the GPU stage's pass skips objects.
+    if (&stage == stage_.get()) painter_->setDamagePass(&area);
     stage.renderAt(*painter_, Matrix{}, 1.0);
+    painter_->setDamagePass(nullptr);
     painter_->popClip();
     painter_->flush();
 }

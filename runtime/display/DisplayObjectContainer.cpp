@@ -142,8 +142,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::render(Painter& painter, const Matrix& toTarget, double alpha) const {
+    const Rectangle* pass = painter.damagePass();
     for (auto& c : children_) {
         if (!c->visible() || c->alpha() <= 0 || c->isMask()) continue;
+        if (pass && c->drawn_.area.intersection(*pass).isEmpty()) continue;
         c->renderAt(painter, c->transformationMatrix().then(toTarget), alpha * c->alpha());
     }
 }
