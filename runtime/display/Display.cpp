@@ -220,6 +220,8 @@ void Display::renderStageIn(Stage& stage, const SDL_Rect& r, bool clear) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderFillRect(renderer_, &r);
+        // The painter's plain quads blend with the renderer's draw mode.
+        SDL_SetRenderDrawBlendMode(renderer_, painter_->blendMode());
     }
     const Rectangle area{double(r.x), double(r.y), double(r.w), double(r.h)};
     painter_->pushClip(area);

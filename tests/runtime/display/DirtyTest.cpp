@@ -97,6 +97,7 @@ struct Scene {
     std::shared_ptr<rt::Quad> note = std::make_shared<rt::Quad>(30, 20, 0xFF0000);
     std::shared_ptr<rt::Quad> other = std::make_shared<rt::Quad>(30, 20, 0x00FF00);
     std::shared_ptr<rt::Quad> glowing = std::make_shared<rt::Quad>(16, 16, 0xFFFFFF);
+    std::shared_ptr<rt::Quad> veil = std::make_shared<rt::Quad>(50, 30, 0x0000FF);
     std::shared_ptr<rt::TextField> text = std::make_shared<rt::TextField>(60, 24, "A2");
     std::shared_ptr<rt::Shape> dial = std::make_shared<rt::Shape>();
 
@@ -120,6 +121,9 @@ struct Scene {
         dial->graphics().lineStyle(3, 0xFFFF00);
         dial->graphics().drawCircle(60, 60, 12);
         d.stage().addChild(dial);
+        veil->setAlpha(0.5);
+        veil->setPosition(30, 35);
+        d.stage().addChild(veil);
     }
 };
 
@@ -143,6 +147,7 @@ TEST_P(PartialRedraw, EqualsAWholeRedrawAfterEachChange) {
         {"add back elsewhere", [](Scene& s) { s.d.stage().addChild(s.other); }},
         {"move a glowing quad", [](Scene& s) { s.glowing->setPosition(70, 40); }},
         {"text", [](Scene& s) { s.text->setText("D#3"); }},
+        {"move a translucent quad", [](Scene& s) { s.veil->setX(40); }},
         {"hide", [](Scene& s) { s.dial->setVisible(false); }},
         {"move the masked container", [](Scene& s) { s.strip->setY(30); }},
         {"redraw a shape", [](Scene& s) {
