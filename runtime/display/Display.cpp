@@ -53,6 +53,7 @@ Display::Display(const DisplayOptions& options) : opt_(options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("display: no renderer: ") + SDL_GetError());
     }
+    softwareRenderer_ = rendererName() == "software";
     painter_ = std::make_unique<GpuPainter>(renderer_, targetW_, targetH_);
     createTargets();
     stage_ = std::make_shared<Stage>(targetW_, targetH_, 0);
@@ -76,6 +77,7 @@ Display::~Display() {
         if (c) SDL_FreeCursor(c);
     if (gpuLayer_) SDL_DestroyTexture(gpuLayer_);
     if (screen_) SDL_DestroyTexture(screen_);
+    if (windowPicture_) SDL_DestroyTexture(windowPicture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -296,6 +298,16 @@ std::shared_ptr<Bitmap> Display::screenshot() {
 
 bool Display::saveScreenshot(const std::string& path) { return screenshot()->savePng(path); }
 
+std::shared_ptr<Bitmap> Display::windowPixels() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    auto bmp = std::make_shared<Bitmap>(std::max(1, ow), std::max(1, oh));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bmp->data(), bmp->stride());
+    bmp->markChanged();
+    return bmp;
+}
+
 Point Display::windowToStage(double x, double y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -305,18 +317,99 @@ Point Display::windowToStage(double x, double y) const {
     return {(x - ox) / s, (y - oy) / s};
 }
 
-void Display::present() {
+void Display::present(bool whole) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     double s = std::min(double(ow) / targetW_, double(oh) / targetH_);
     SDL_Rect dst{int((ow - targetW_ * s) / 2), int((oh - targetH_ * s) / 2), int(targetW_ * s), int(targetH_ * s)};
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+    // The software renderer draws into the window's own pixels, which stay between
+    // presents: only the changed rectangles are copied again (GL's back buffer does not
+    // keep its pixels, so there the whole picture goes every time).
+    if (softwareRenderer_ && dst.w > 0 && dst.h > 0) {
+        const bool sameWindow = ow == presentedW_ && oh == presentedH_;
+        const bool all = whole || !sameWindow ||
+                         (lastDamage_.size() == 1 && lastDamage_[0].w == targetW_ && lastDamage_[0].h == targetH_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (all) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            presentScaled(dst, SDL_Rect{0, 0, dst.w, dst.h});
+            presentedW_ = ow;
+            presentedH_ = oh;
+        } else {
+            for (const SDL_Rect& r : lastDamage_) {
+                // Rounded out a pixel more: smoothing reads the neighbours of each pixel.
+                int x0 = int(std::floor(r.x * s)) - 1, y0 = int(std::floor(r.y * s)) - 1;
+                int x1 = int(std::ceil((r.x + r.w) * s)) + 1, y1 = int(std::ceil((r.y + r.h) * s)) + 1;
+                SDL_Rect part{x0, y0, x1 - x0, y1 - y0}, all{0, 0, dst.w, dst.h}, in;
+                if (SDL_IntersectRect(&part, &all, &in)) presentScaled(dst, in);
+            }
+        }
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+        presentedW_ = ow;
+        presentedH_ = oh;
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void Display::presentScaled(const SDL_Rect& dst, const SDL_Rect& part) {
+    // The picture scaled by our own bilinear filter, so that any part of it comes out as
+    // it does within the whole (SDL's scaled copy of a clipped part samples differently),
+    // and copied into the window one to one.
+    if (!windowPicture_ || windowPictureW_ != dst.w || windowPictureH_ != dst.h) {
+        if (windowPicture_) SDL_DestroyTexture(windowPicture_);
+        windowPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+        windowPictureW_ = dst.w;
+        windowPictureH_ = dst.h;
+        if (!windowPicture_) return;
+        SDL_SetTextureBlendMode(windowPicture_, SDL_BLENDMODE_NONE);
+    }
+    const double kx = double(targetW_) / dst.w, ky = double(targetH_) / dst.h;
+    auto srcX = [&](int x) { return std::clamp((x + 0.5) * kx - 0.5, 0.0, double(targetW_ - 1)); };
+    auto srcY = [&](int y) { return std::clamp((y + 0.5) * ky - 0.5, 0.0, double(targetH_ - 1)); };
+    const int sx0 = int(srcX(part.x)), sx1 = std::min(targetW_ - 1, int(srcX(part.x + part.w - 1)) + 1);
+    const int sy0 = int(srcY(part.y)), sy1 = std::min(targetH_ - 1, int(srcY(part.y + part.h - 1)) + 1);
+    SDL_Rect src{sx0, sy0, sx1 - sx0 + 1, sy1 - sy0 + 1};
+    sourcePixels_.resize(std::size_t(src.w) * src.h);
+    SDL_SetRenderTarget(renderer_, screen_);
+    SDL_RenderReadPixels(renderer_, &src, SDL_PIXELFORMAT_ARGB8888, sourcePixels_.data(), src.w * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scaledPixels_.resize(std::size_t(part.w) * part.h);
+    // Columns and their weights, the same for every row.
+    columns_.resize(std::size_t(part.w));
+    for (int x = 0; x < part.w; ++x) {
+        const double fx = srcX(part.x + x) - sx0;
+        const int x0 = int(fx);
+        columns_[std::size_t(x)] = {x0, std::min(x0 + 1, src.w - 1), std::uint32_t((fx - x0) * 256 + 0.5)};
+    }
+    for (int y = 0; y < part.h; ++y) {
+        const double fy = srcY(part.y + y) - sy0;
+        const int y0 = int(fy), y1 = std::min(y0 + 1, src.h - 1);
+        const std::uint32_t wy = std::uint32_t((fy - y0) * 256 + 0.5);
+        const std::uint32_t* r0 = &sourcePixels_[std::size_t(y0) * src.w];
+        const std::uint32_t* r1 = &sourcePixels_[std::size_t(y1) * src.w];
+        std::uint32_t* out = &scaledPixels_[std::size_t(y) * part.w];
+        for (int x = 0; x < part.w; ++x) {
+            const auto [x0, x1, wx] = columns_[std::size_t(x)];
+            std::uint32_t px = 0xFF000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
+                auto c = [sh](std::uint32_t p) { return (p >> sh) & 255u; };
+                std::uint32_t top = c(r0[x0]) * (256 - wx) + c(r0[x1]) * wx;
+                std::uint32_t bottom = c(r1[x0]) * (256 - wx) + c(r1[x1]) * wx;
+                px |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << sh;
+            }
+            out[x] = px;
+        }
+    }
+    SDL_UpdateTexture(windowPicture_, &part, scaledPixels_.data(), part.w * 4);
+    SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, windowPicture_, &part, &to);
 }
 
 void Display::onFrame() {
@@ -386,7 +479,7 @@ void Display::handleEvent(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) native_->setActive(true);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 render();
-                present();
+                present(true);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

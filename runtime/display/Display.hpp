@@ -68,6 +68,8 @@ public:
     // What the screen shows: render() then the pixels read back.
     std::shared_ptr<Bitmap> screenshot();
     bool saveScreenshot(const std::string& path);
+    // What the window itself shows (its own size, letterboxed), read back as presented.
+    std::shared_ptr<Bitmap> windowPixels();
 
     // The name of SDL's renderer ("opengl", "opengles2", "software").
     std::string rendererName() const;
@@ -100,7 +102,8 @@ private:
     void renderStageIn(Stage& stage, const SDL_Rect& r, bool clear);
     bool partialAreaExceeds(const std::vector<SDL_Rect>& rects) const;
     void handleEvent(const SDL_Event& e);
-    void present();
+    // Shows the composed picture in the window; `whole` after the window was exposed.
+    void present(bool whole = false);
     void updateCursor(const std::shared_ptr<DisplayObject>& over);
 
     DisplayOptions opt_;
@@ -117,6 +120,18 @@ private:
     std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
     std::string probedGl_;
     std::vector<SDL_Rect> lastDamage_;  // what the last render() changed on screen_
+    bool softwareRenderer_ = false;
+    int presentedW_ = 0, presentedH_ = 0;  // the window's size at the last whole present
+    // The software renderer's window picture: `part` of the scaled picture at `dst`.
+    void presentScaled(const SDL_Rect& dst, const SDL_Rect& part);
+    SDL_Texture* windowPicture_ = nullptr;
+    int windowPictureW_ = 0, windowPictureH_ = 0;
+    std::vector<std::uint32_t> sourcePixels_, scaledPixels_;
+    struct Column {
+        int x0, x1;
+        std::uint32_t weight;  // of x1, in 256ths
+    };
+    std::vector<Column> columns_;
     std::uint64_t framesDrawn_ = 0;
     bool frameStats_ = false;  // TUNER_FRAME_STATS: a line on stderr once a second
     double lastStatsMs_ = 0;

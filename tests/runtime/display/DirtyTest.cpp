@@ -185,4 +185,34 @@ INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedraw,
                              return std::string(info.param == rt::RendererChoice::Gl ? "Gl" : "Software");
                          });
 
+// The window of the software renderer keeps its pixels, so a frame copies into it only
+// what changed, scaled as the whole picture is: it shows what a whole copy would.
+TEST(PartialRedraw, TheSoftwareRenderersWindowShowsWhatAWholeCopyWould) {
+    rt::Display d({.stageWidth = 120, .stageHeight = 80, .windowWidth = 89, .windowHeight = 61,
+                   .showWindow = true, .renderer = rt::RendererChoice::Software});
+    ASSERT_EQ(d.rendererName(), "software");
+    d.stage().setColor(0x202020);
+    d.stage().start();
+    Scene s(d);
+    rt::Loop::main().runFor(50);
+    for (auto move : {std::function<void()>([&] { s.note->setX(45); }), std::function<void()>([&] { s.veil->setX(41); }),
+                      std::function<void()>([&] { s.text->setText("G3"); })}) {
+        move();
+        rt::Loop::main().runFor(20);
+        ASSERT_LT(d.lastDamage()[0].w * d.lastDamage()[0].h, 120 * 80);
+        auto partial = d.windowPixels();
+        d.stage().setColor(0x202021);
+        rt::Loop::main().runFor(20);
+        d.stage().setColor(0x202020);
+        rt::Loop::main().runFor(20);
+        auto whole = d.windowPixels();
+        saveShot(*whole, "window_software");
+        int differing = 0;
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x)
+                if (!pixelNear("", "", partial->getPixel32(x, y), whole->getPixel32(x, y))) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 }  // namespace
