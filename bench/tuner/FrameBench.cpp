@@ -1,8 +1,9 @@
 // CPU per frame of the tuner screen while it tracks plucked strings: the loop's frame
 // (tweens of the cents bar, note strip and read-out, control validation), the analysis
 // of the microphone blocks that fall in it, and drawing the stage, on the offscreen GL
-// renderer and on SDL's software renderer. Counters: draw calls, quads and rasterisations
-// per frame.
+// renderer and on SDL's software renderer. CPU is the whole process's, all threads: a
+// software GL such as llvmpipe draws on threads of its own. Counters: draw calls, quads and
+// rasterisations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,7 +43,7 @@ void tunerFrames(benchmark::State& state, bool software, bool draw = true) {
         for (std::size_t i = 0; i < n; ++i) out[i] = pluckedStrings(first + std::int64_t(i));
     });
     {
-        TunerScene scene({.stageWidth = 1080, .stageHeight = 1920, .softwareRenderer = software});
+        TunerScene scene({.stageWidth = 1080, .stageHeight = 1920, .renderer = software ? rt::RendererChoice::Software : rt::RendererChoice::Gl});
         if (auto err = scene.start(); !err.empty()) {
             state.SkipWithError(err.c_str());
             return;
@@ -78,20 +79,23 @@ void BM_TunerFrameSoftware(benchmark::State& state) {
 void BM_TunerFrameNoDrawing(benchmark::State& state) {
     tunerFrames(state, true, false);
 }
-BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_TunerFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TunerFrameGL)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TunerFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3)->MeasureProcessCPUTime();
 
 // What the display itself costs per frame at this size with nothing on the stage: the
-// floor under the tuner's figures on each renderer.
+// floor under a whole frame on each renderer (the stage's colour changes every frame, or
+// nothing would be drawn at all).
 void emptyFrames(benchmark::State& state, bool software) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     rt::Loop::main().reset(rt::Loop::Clock::Virtual);
-    rt::Display d({.stageWidth = 1080, .stageHeight = 1920, .softwareRenderer = software});
+    rt::Display d({.stageWidth = 1080, .stageHeight = 1920, .renderer = software ? rt::RendererChoice::Software : rt::RendererChoice::Gl});
     d.stage().setColor(0x1B2033);
     d.stage().start();
     state.SetLabel(d.rendererName());
+    bool odd = false;
     for (auto _ : state) {
+        d.stage().setColor((odd = !odd) ? 0x1B2034 : 0x1B2033);
         rt::Loop::main().runFor(1000.0 / 60);
         d.render();
     }
@@ -102,8 +106,8 @@ void BM_EmptyStageGL(benchmark::State& state) {
 void BM_EmptyStageSoftware(benchmark::State& state) {
     emptyFrames(state, true);
 }
-BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EmptyStageGL)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_EmptyStageSoftware)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -35,7 +35,7 @@ report=$here/RESULTS.md
   echo "<!-- Made by bench/tuner/run.sh on $(date -u +%Y-%m-%d). -->"
   echo "# Tuner screen"
   echo
-  echo "## CPU per frame (1080 x 1920 stage, a note tracked and the bar moving)"
+  echo "## CPU per frame, whole process with all its threads (1080 x 1920 stage, a note tracked and the bar moving)"
   echo
   echo '```'
   echo "$frames"

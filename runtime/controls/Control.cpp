@@ -73,11 +73,13 @@ void Control::setSize(double w, double h) {
 }
 
 void Control::setMinWidth(double v) {
+    if (v == minW_) return;
     minW_ = v;
     invalidate(Invalidation::SIZE);
 }
 
 void Control::setMinHeight(double v) {
+    if (v == minH_) return;
     minH_ = v;
     invalidate(Invalidation::SIZE);
 }

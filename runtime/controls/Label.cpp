@@ -20,16 +20,19 @@ void Label::setText(std::string t) {
 }
 
 void Label::setTextFormat(const TextFormat& f) {
+    if (f == format_) return;
     format_ = f;
     invalidate(Invalidation::STYLES);
 }
 
 void Label::setDisabledTextFormat(const TextFormat& f) {
+    if (disabledFormat_ && *disabledFormat_ == f) return;
     disabledFormat_ = f;
     invalidate(Invalidation::STYLES);
 }
 
 void Label::setWordWrap(bool w) {
+    if (w == wordWrap_) return;
     wordWrap_ = w;
     invalidate(Invalidation::STYLES);
 }

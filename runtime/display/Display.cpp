@@ -1,7 +1,9 @@
 #include "runtime/display/Display.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "runtime/display/GpuPainter.hpp"
@@ -45,20 +47,20 @@ Display::Display(const DisplayOptions& options) : opt_(options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("display: cannot open a window: ") + SDL_GetError());
     }
-    if (!opt_.softwareRenderer)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    createRenderer();
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("display: no renderer: ") + SDL_GetError());
     }
+    softwareRenderer_ = rendererName() == "software";
     painter_ = std::make_unique<GpuPainter>(renderer_, targetW_, targetH_);
     createTargets();
     stage_ = std::make_shared<Stage>(targetW_, targetH_, 0);
     native_ = std::make_shared<NativeStage>(targetW_, targetH_, 0);
     stage_->setDrivenExternally(true);
     wakeEvent_ = SDL_RegisterEvents(1);
+    if (const char* v = std::getenv("TUNER_FRAME_STATS")) frameStats_ = *v && *v != '0';
     frameTimer_ = Loop::main().addFrameCallback([this] { onFrame(); });
     if (opt_.showWindow) Loop::main().setPump(this);
     g_current = this;
@@ -75,9 +77,61 @@ Display::~Display() {
         if (c) SDL_FreeCursor(c);
     if (gpuLayer_) SDL_DestroyTexture(gpuLayer_);
     if (screen_) SDL_DestroyTexture(screen_);
+    if (windowPicture_) SDL_DestroyTexture(windowPicture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool parseRendererChoice(const std::string& name, RendererChoice& out) {
+    if (name == "auto") out = RendererChoice::Auto;
+    else if (name == "gl") out = RendererChoice::Gl;
+    else if (name == "software") out = RendererChoice::Software;
+    else return false;
+    return true;
+}
+
+namespace {
+// Mesa's software rasterisers: GL drawn by the CPU on every core, slower than SDL's own
+// software renderer for our frames.
+bool isSoftwareGl(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+std::string currentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+}  // namespace
+
+void Display::createRenderer() {
+    RendererChoice choice = opt_.renderer;
+    if (choice == RendererChoice::Auto) {
+        if (const char* env = std::getenv("TUNER_RENDERER"); env && *env && !parseRendererChoice(env, choice))
+            std::fprintf(stderr, "display: TUNER_RENDERER is auto, gl or software, not \"%s\"; choosing by itself\n", env);
+    }
+    const bool software = choice == RendererChoice::Software;
+    // Drawn by the CPU anyway: straight into the window's pixels, without a GL texture
+    // behind them (SDL's default on X11).
+    if (software && opt_.showWindow) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ && choice == RendererChoice::Auto && opt_.showWindow) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+            probedGl_ = currentGlRenderer();
+            if (isSoftwareGl(probedGl_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
+        }
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
 void Display::createTargets() {
@@ -121,15 +175,102 @@ void Display::renderStage(Stage& stage, bool clear) {
     painter_->flush();
 }
 
+namespace {
+// Whole target pixels around each changed area (a pixel more for smoothing), merged where
+// they touch. Few rectangles: each is a pass over the tree.
+std::vector<SDL_Rect> damageRects(const std::vector<Rectangle>& areas, int w, int h) {
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect target{0, 0, w, h};
+    for (const Rectangle& a : areas) {
+        if (a.isEmpty()) continue;
+        int x0 = int(std::floor(a.x)) - 2, y0 = int(std::floor(a.y)) - 2;
+        int x1 = int(std::ceil(a.right())) + 2, y1 = int(std::ceil(a.bottom())) + 2;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0}, clipped;
+        if (SDL_IntersectRect(&r, &target, &clipped)) rects.push_back(clipped);
+    }
+    auto area = [](const SDL_Rect& r) { return std::int64_t(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                // Overlapping, or so close that one pass costs less than two.
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || area(u) <= area(rects[i]) + area(rects[j]) + 4096 ||
+                    rects.size() > 8) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    return rects;
+}
+}  // namespace
+
+bool Display::partialAreaExceeds(const std::vector<SDL_Rect>& rects) const {
+    std::int64_t sum = 0;
+    for (const SDL_Rect& r : rects) sum += std::int64_t(r.w) * r.h;
+    // Past about two thirds of the target, one whole pass costs less.
+    return sum * 3 > std::int64_t(targetW_) * targetH_ * 2;
+}
+
+void Display::renderStageIn(Stage& stage, const SDL_Rect& r, bool clear) {
+    if (clear) {
+        SDL_Color c = rgb(stage.color());
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &r);
+        // The painter's plain quads blend with the renderer's draw mode.
+        SDL_SetRenderDrawBlendMode(renderer_, painter_->blendMode());
+    }
+    const Rectangle area{double(r.x), double(r.y), double(r.w), double(r.h)};
+    painter_->pushClip(area);
+    // The native stage keeps no damage areas: only the GPU stage's pass skips objects.
+    if (&stage == stage_.get()) painter_->setDamagePass(&area);
+    stage.renderAt(*painter_, Matrix{}, 1.0);
+    painter_->setDamagePass(nullptr);
+    painter_->popClip();
+    painter_->flush();
+}
+
 void Display::render() {
-    // The GPU stage is drawn only while it runs: stopped, its last frame stays.
+    // The GPU stage is drawn only while it runs: stopped, its last frame stays. Its layer
+    // is kept between frames, so only the rectangles that changed are drawn again.
+    std::vector<SDL_Rect> damage;
+    bool full = gpuDirty_ || native_->version() != presentedNative_;
     if (stage_->isStarted()) {
+        std::vector<Rectangle> areas;
+        // The stage itself changed (its colour): all of it.
+        if (stage_->collectDamage(Matrix{}, areas)) full = true;
         SDL_SetRenderTarget(renderer_, gpuLayer_);
-        renderStage(*stage_, true);
+        if (full) {
+            renderStage(*stage_, true);
+        } else {
+            damage = damageRects(areas, targetW_, targetH_);
+            if (!damage.empty()) full = partialAreaExceeds(damage);
+            if (full) renderStage(*stage_, true);
+            else
+                for (const SDL_Rect& r : damage) renderStageIn(*stage_, r, true);
+        }
         gpuDirty_ = false;
         presentedGpu_ = stage_->version();
+    } else {
+        full = true;
     }
+    lastDamage_ = full ? std::vector<SDL_Rect>{SDL_Rect{0, 0, targetW_, targetH_}} : damage;
     SDL_SetRenderTarget(renderer_, screen_);
+    if (!full) {
+        for (const SDL_Rect& r : damage) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, gpuLayer_, &r, &r);
+            renderStageIn(*native_, r, false);
+        }
+        presentedNative_ = native_->version();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
     if (gpuDirty_) {
         // Nothing drawn by the GPU stage yet: the native stage's colour shows.
         SDL_Color c = rgb(native_->color());
@@ -157,6 +298,16 @@ std::shared_ptr<Bitmap> Display::screenshot() {
 
 bool Display::saveScreenshot(const std::string& path) { return screenshot()->savePng(path); }
 
+std::shared_ptr<Bitmap> Display::windowPixels() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    auto bmp = std::make_shared<Bitmap>(std::max(1, ow), std::max(1, oh));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bmp->data(), bmp->stride());
+    bmp->markChanged();
+    return bmp;
+}
+
 Point Display::windowToStage(double x, double y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -166,31 +317,123 @@ Point Display::windowToStage(double x, double y) const {
     return {(x - ox) / s, (y - oy) / s};
 }
 
-void Display::present() {
+void Display::present(bool whole) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     double s = std::min(double(ow) / targetW_, double(oh) / targetH_);
     SDL_Rect dst{int((ow - targetW_ * s) / 2), int((oh - targetH_ * s) / 2), int(targetW_ * s), int(targetH_ * s)};
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+    // The software renderer draws into the window's own pixels, which stay between
+    // presents: only the changed rectangles are copied again (GL's back buffer does not
+    // keep its pixels, so there the whole picture goes every time).
+    if (softwareRenderer_ && dst.w > 0 && dst.h > 0) {
+        const bool sameWindow = ow == presentedW_ && oh == presentedH_;
+        const bool all = whole || !sameWindow ||
+                         (lastDamage_.size() == 1 && lastDamage_[0].w == targetW_ && lastDamage_[0].h == targetH_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (all) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            presentScaled(dst, SDL_Rect{0, 0, dst.w, dst.h});
+            presentedW_ = ow;
+            presentedH_ = oh;
+        } else {
+            for (const SDL_Rect& r : lastDamage_) {
+                // Rounded out a pixel more: smoothing reads the neighbours of each pixel.
+                int x0 = int(std::floor(r.x * s)) - 1, y0 = int(std::floor(r.y * s)) - 1;
+                int x1 = int(std::ceil((r.x + r.w) * s)) + 1, y1 = int(std::ceil((r.y + r.h) * s)) + 1;
+                SDL_Rect part{x0, y0, x1 - x0, y1 - y0}, all{0, 0, dst.w, dst.h}, in;
+                if (SDL_IntersectRect(&part, &all, &in)) presentScaled(dst, in);
+            }
+        }
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+        presentedW_ = ow;
+        presentedH_ = oh;
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void Display::presentScaled(const SDL_Rect& dst, const SDL_Rect& part) {
+    // The picture scaled by our own bilinear filter, so that any part of it comes out as
+    // it does within the whole (SDL's scaled copy of a clipped part samples differently),
+    // and copied into the window one to one.
+    if (!windowPicture_ || windowPictureW_ != dst.w || windowPictureH_ != dst.h) {
+        if (windowPicture_) SDL_DestroyTexture(windowPicture_);
+        windowPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+        windowPictureW_ = dst.w;
+        windowPictureH_ = dst.h;
+        if (!windowPicture_) return;
+        SDL_SetTextureBlendMode(windowPicture_, SDL_BLENDMODE_NONE);
+    }
+    const double kx = double(targetW_) / dst.w, ky = double(targetH_) / dst.h;
+    auto srcX = [&](int x) { return std::clamp((x + 0.5) * kx - 0.5, 0.0, double(targetW_ - 1)); };
+    auto srcY = [&](int y) { return std::clamp((y + 0.5) * ky - 0.5, 0.0, double(targetH_ - 1)); };
+    const int sx0 = int(srcX(part.x)), sx1 = std::min(targetW_ - 1, int(srcX(part.x + part.w - 1)) + 1);
+    const int sy0 = int(srcY(part.y)), sy1 = std::min(targetH_ - 1, int(srcY(part.y + part.h - 1)) + 1);
+    SDL_Rect src{sx0, sy0, sx1 - sx0 + 1, sy1 - sy0 + 1};
+    sourcePixels_.resize(std::size_t(src.w) * src.h);
+    SDL_SetRenderTarget(renderer_, screen_);
+    SDL_RenderReadPixels(renderer_, &src, SDL_PIXELFORMAT_ARGB8888, sourcePixels_.data(), src.w * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scaledPixels_.resize(std::size_t(part.w) * part.h);
+    // Columns and their weights, the same for every row.
+    columns_.resize(std::size_t(part.w));
+    for (int x = 0; x < part.w; ++x) {
+        const double fx = srcX(part.x + x) - sx0;
+        const int x0 = int(fx);
+        columns_[std::size_t(x)] = {x0, std::min(x0 + 1, src.w - 1), std::uint32_t((fx - x0) * 256 + 0.5)};
+    }
+    for (int y = 0; y < part.h; ++y) {
+        const double fy = srcY(part.y + y) - sy0;
+        const int y0 = int(fy), y1 = std::min(y0 + 1, src.h - 1);
+        const std::uint32_t wy = std::uint32_t((fy - y0) * 256 + 0.5);
+        const std::uint32_t* r0 = &sourcePixels_[std::size_t(y0) * src.w];
+        const std::uint32_t* r1 = &sourcePixels_[std::size_t(y1) * src.w];
+        std::uint32_t* out = &scaledPixels_[std::size_t(y) * part.w];
+        for (int x = 0; x < part.w; ++x) {
+            const auto [x0, x1, wx] = columns_[std::size_t(x)];
+            std::uint32_t px = 0xFF000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
+                auto c = [sh](std::uint32_t p) { return (p >> sh) & 255u; };
+                std::uint32_t top = c(r0[x0]) * (256 - wx) + c(r0[x1]) * wx;
+                std::uint32_t bottom = c(r1[x0]) * (256 - wx) + c(r1[x1]) * wx;
+                px |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << sh;
+            }
+            out[x] = px;
+        }
+    }
+    SDL_UpdateTexture(windowPicture_, &part, scaledPixels_.data(), part.w * 4);
+    SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, windowPicture_, &part, &to);
 }
 
 void Display::onFrame() {
     double now = Loop::main().nowMsExact();
     double dt = lastFrameMs_ < 0 ? 1.0 / Loop::kFramesPerSecond : (now - lastFrameMs_) / 1000.0;
     lastFrameMs_ = now;
+    if (frameStats_ && std::floor(now / 1000) != std::floor(lastStatsMs_ / 1000)) {
+        // For benchmarks that read a running app from outside: the frames so far, once a second.
+        std::fprintf(stderr, "display: %llu frames drawn by %.0f ms (%s)\n",
+                     static_cast<unsigned long long>(framesDrawn_), now, rendererName().c_str());
+        lastStatsMs_ = now;
+    }
     native_->advanceFrame(dt);
     if (stage_->isStarted()) stage_->advanceFrame(dt);
-    if (!opt_.showWindow) return;  // offscreen: drawn when a screenshot asks
     bool changed = native_->version() != presentedNative_ || (stage_->isStarted() && stage_->version() != presentedGpu_);
-    if (changed) {
+    if (!changed) return;
+    ++framesDrawn_;
+    if (opt_.showWindow) {
         render();
         present();
+    } else {
+        // Offscreen nothing is drawn until a screenshot asks; the frame is counted as seen.
+        presentedNative_ = native_->version();
+        if (stage_->isStarted()) presentedGpu_ = stage_->version();
     }
 }
 
@@ -236,7 +479,7 @@ void Display::handleEvent(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) native_->setActive(true);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 render();
-                present();
+                present(true);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

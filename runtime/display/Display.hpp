@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Loop.hpp"
 #include "runtime/display/Bitmap.hpp"
@@ -17,6 +18,15 @@
 namespace rt {
 
 class GpuPainter;
+
+// SDL's GL renderer, or its software renderer drawing straight into the window. Auto takes
+// $TUNER_RENDERER (gl, software) when set; otherwise a window whose GL is a software
+// rasteriser (llvmpipe, softpipe, swrast) gets the software renderer, which costs a
+// fraction of it there, and a real GPU keeps GL. Offscreen, Auto is GL.
+enum class RendererChoice { Auto, Gl, Software };
+
+// "auto", "gl" or "software"; false for anything else.
+bool parseRendererChoice(const std::string& name, RendererChoice& out);
 
 struct DisplayOptions {
     int stageWidth = 480;
@@ -29,7 +39,7 @@ struct DisplayOptions {
     // The stage follows window resizes (otherwise the stage keeps its size, as a phone
     // screen laid out at its own resolution, and is scaled to fit the window).
     bool stageFollowsWindow = false;
-    bool softwareRenderer = false;
+    RendererChoice renderer = RendererChoice::Auto;
     std::string title = "Tuner";
 };
 
@@ -58,9 +68,19 @@ public:
     // What the screen shows: render() then the pixels read back.
     std::shared_ptr<Bitmap> screenshot();
     bool saveScreenshot(const std::string& path);
+    // What the window itself shows (its own size, letterboxed), read back as presented.
+    std::shared_ptr<Bitmap> windowPixels();
 
     // The name of SDL's renderer ("opengl", "opengles2", "software").
     std::string rendererName() const;
+    // The target rectangles the last render() drew again (all of it when it drew all).
+    const std::vector<SDL_Rect>& lastDamage() const { return lastDamage_; }
+    // What GL said it is when the renderer was chosen by probing it ("" otherwise).
+    const std::string& probedGl() const { return probedGl_; }
+
+    // Frames that had something new to show (drawn in a window; headless, the frames that
+    // a window would have drawn). A screen at rest adds none.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Window coordinates to stage coordinates (the stage is letterboxed in the window).
     Point windowToStage(double x, double y) const;
@@ -74,11 +94,16 @@ public:
     void wake() override;
 
 private:
+    void createRenderer();
     void createTargets();
     void onFrame();
     void renderStage(Stage& stage, bool clear);
+    // Draws the part of the stage within `r` (target pixels), over what the target holds.
+    void renderStageIn(Stage& stage, const SDL_Rect& r, bool clear);
+    bool partialAreaExceeds(const std::vector<SDL_Rect>& rects) const;
     void handleEvent(const SDL_Event& e);
-    void present();
+    // Shows the composed picture in the window; `whole` after the window was exposed.
+    void present(bool whole = false);
     void updateCursor(const std::shared_ptr<DisplayObject>& over);
 
     DisplayOptions opt_;
@@ -93,6 +118,23 @@ private:
     TimerId frameTimer_ = 0;
     double lastFrameMs_ = -1;
     std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
+    std::string probedGl_;
+    std::vector<SDL_Rect> lastDamage_;  // what the last render() changed on screen_
+    bool softwareRenderer_ = false;
+    int presentedW_ = 0, presentedH_ = 0;  // the window's size at the last whole present
+    // The software renderer's window picture: `part` of the scaled picture at `dst`.
+    void presentScaled(const SDL_Rect& dst, const SDL_Rect& part);
+    SDL_Texture* windowPicture_ = nullptr;
+    int windowPictureW_ = 0, windowPictureH_ = 0;
+    std::vector<std::uint32_t> sourcePixels_, scaledPixels_;
+    struct Column {
+        int x0, x1;
+        std::uint32_t weight;  // of x1, in 256ths
+    };
+    std::vector<Column> columns_;
+    std::uint64_t framesDrawn_ = 0;
+    bool frameStats_ = false;  // TUNER_FRAME_STATS: a line on stderr once a second
+    double lastStatsMs_ = 0;
     bool gpuDirty_ = true;
     // Which stage a touch began on: the native list when it hit a native object.
     std::map<int, bool> touchOnNative_;

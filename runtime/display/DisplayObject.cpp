@@ -21,7 +21,7 @@ DisplayStats& displayStats() {
     return s;
 }
 
-DisplayObject::DisplayObject() : version_(++g_version), pixelsVersion_(version_) {}
+DisplayObject::DisplayObject() : version_(++g_version), pixelsVersion_(version_), ownVersion_(version_) {}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -29,8 +29,9 @@ void DisplayObject::setRequiresRedraw() { markChanged(true); }
 
 void DisplayObject::placementChanged() { markChanged(false); }
 
-void DisplayObject::markChanged(bool ownPixels) {
+void DisplayObject::markChanged(bool ownPixels, bool self) {
     std::uint64_t v = ++g_version;
+    if (self) ownVersion_ = v;
     for (DisplayObject* o = this; o; o = o->parent_) {
         o->version_ = v;
         if (o != this || ownPixels) o->pixelsVersion_ = v;
@@ -164,9 +165,10 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
 }
 
 void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> filters) {
-    filters_.clear();
-    for (auto& f : filters)
-        if (f) filters_.push_back(std::move(f));
+    std::erase(filters, nullptr);
+    // The same filters again: a filter's own changes reach the layer through its version.
+    if (filters == filters_) return;
+    filters_ = std::move(filters);
     layer_ = {};
     setRequiresRedraw();
 }
@@ -281,6 +283,75 @@ void DisplayObject::renderLayer(Painter& painter, const Matrix& toTarget, double
     PaintVertex v[4] = {{l, t, 0, 0, 1, 1, 1, a}, {r, t, 1, 0, 1, 1, 1, a}, {r, b, 1, 1, 1, 1, 1, a},
                         {l, b, 0, 1, 1, 1, 1, a}};
     painter.drawQuad(v, L.texture.get(), false);
+}
+
+Rectangle DisplayObject::ownArea(const Matrix& toTarget) const {
+    Rectangle local = localBounds();
+    if (local.isEmpty()) return {};
+    Rectangle r = toTarget.transformRect(local);
+    for (auto& f : filters_) {
+        auto p = f->padding();
+        r = {r.x - p.left, r.y - p.top, r.width + p.left + p.right, r.height + p.top + p.bottom};
+    }
+    return r;
+}
+
+Rectangle DisplayObject::refreshDrawn(const Matrix& toTarget) {
+    drawn_.version = version_;
+    drawn_.ownVersion = ownVersion_;
+    drawn_.removed.clear();
+    Rectangle area;
+    // Hidden, nothing shows; showing it again is a change of its own, which refreshes it.
+    if (visible_) {
+        area = ownArea(toTarget);
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(this)) {
+            for (auto& ch : c->children())
+                if (!ch->isMask()) area = area.unite(ch->refreshDrawn(ch->transformationMatrix().then(toTarget)));
+            if (mask_) area = area.intersection(maskArea(toTarget));
+            // Filters spread what the children draw.
+            for (auto& f : filters_) {
+                auto p = f->padding();
+                if (!area.isEmpty())
+                    area = {area.x - p.left, area.y - p.top, area.width + p.left + p.right, area.height + p.top + p.bottom};
+            }
+        }
+    }
+    drawn_.area = area;
+    return area;
+}
+
+bool DisplayObject::collectDamage(const Matrix& toTarget, std::vector<Rectangle>& out) {
+    if (version_ == drawn_.version) return false;
+    auto* container = dynamic_cast<DisplayObjectContainer*>(this);
+    // Filters spread a change inside over the whole object; a mask only clips it.
+    const bool own = ownVersion_ != drawn_.ownVersion;
+    out.insert(out.end(), drawn_.removed.begin(), drawn_.removed.end());
+    if (own || !container || !filters_.empty()) {
+        out.push_back(drawn_.area);
+        out.push_back(refreshDrawn(toTarget));
+        return own;
+    }
+    drawn_.removed.clear();
+    drawn_.version = version_;
+    if (!visible_) return false;
+    Rectangle area = ownArea(toTarget);
+    const std::size_t first = out.size();
+    for (auto& ch : container->children()) {
+        if (ch->isMask()) continue;
+        ch->collectDamage(ch->transformationMatrix().then(toTarget), out);
+        area = area.unite(ch->drawn_.area);
+    }
+    if (mask_) {
+        const Rectangle clip = maskArea(toTarget);
+        for (std::size_t i = first; i < out.size(); ++i) out[i] = out[i].intersection(clip);
+        area = area.intersection(clip);
+    }
+    drawn_.area = area;
+    return false;
+}
+
+Rectangle DisplayObject::maskArea(const Matrix& toTarget) const {
+    return maskToTarget(toTarget).transformRect(mask_->getBounds(mask_.get()));
 }
 
 bool DisplayObject::getNumberProperty(const std::string& n, double& out) const {

@@ -108,6 +108,13 @@ public:
     // Marks this object and its ancestors as changed.
     void setRequiresRedraw();
 
+    // For a retained target that redraws only what changed: adds the target rectangles
+    // whose pixels changed since the last call (where each changed object was drawn and
+    // where it is now) and takes the tree as drawn. `toTarget` is this object's whole
+    // transform, as for renderAt(). True when this object itself changed (not only
+    // something inside it): its whole area is in `out`.
+    bool collectDamage(const Matrix& toTarget, std::vector<Rectangle>& out);
+
     // "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "pivotX", "pivotY",
     // "width", "height", "visible" (0 or 1).
     bool getNumberProperty(const std::string& name, double& out) const override;
@@ -132,7 +139,12 @@ private:
     // A change of this object's own placement, opacity or visibility: what it shows stays
     // the same, so its cached layer does not need redrawing (its ancestors' looks change).
     void placementChanged();
-    void markChanged(bool ownPixels);
+    // `self`: this object's own looks or placement changed, not only its children.
+    void markChanged(bool ownPixels, bool self = true);
+    // Takes this subtree as drawn with `toTarget`; returns the target area it covers.
+    Rectangle refreshDrawn(const Matrix& toTarget);
+    Rectangle ownArea(const Matrix& toTarget) const;
+    Rectangle maskArea(const Matrix& toTarget) const;  // where the mask lets pixels through
     void renderLayer(Painter& painter, const Matrix& toTarget, double alpha) const;
     bool hitsMask(Point local) const;
     Matrix maskToTarget(const Matrix& ownToTarget) const;
@@ -146,6 +158,16 @@ private:
     std::vector<std::shared_ptr<Filter>> filters_;
     std::uint64_t version_;
     std::uint64_t pixelsVersion_;  // like version_, but not moved by placementChanged()
+    std::uint64_t ownVersion_;     // like version_, but not moved by changes of the children
+
+    // What collectDamage() last took as drawn: versions, the target area covered, and the
+    // areas of children removed since.
+    struct Drawn {
+        std::uint64_t version = 0, ownVersion = 0;
+        Rectangle area;
+        std::vector<Rectangle> removed;
+    };
+    Drawn drawn_;
 
     // Cached raster of this object when it has filters or a pixel mask.
     struct Layer {

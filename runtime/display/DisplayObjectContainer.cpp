@@ -50,7 +50,18 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
-        setRequiresRedraw();
+        // Only where the child was drawn changes; the rest of this container stays.
+        if (!child->drawn_.area.isEmpty()) {
+            if (drawn_.removed.size() >= 16) {
+                Rectangle all = child->drawn_.area;
+                for (auto& r : drawn_.removed) all = all.unite(r);
+                drawn_.removed.assign(1, all);
+            } else {
+                drawn_.removed.push_back(child->drawn_.area);
+            }
+        }
+        child->drawn_.area = {};
+        markChanged(true, false);
     }
     return child;
 }
@@ -131,8 +142,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::render(Painter& painter, const Matrix& toTarget, double alpha) const {
+    const Rectangle* pass = painter.damagePass();
     for (auto& c : children_) {
         if (!c->visible() || c->alpha() <= 0 || c->isMask()) continue;
+        if (pass && c->drawn_.area.intersection(*pass).isEmpty()) continue;
         c->renderAt(painter, c->transformationMatrix().then(toTarget), alpha * c->alpha());
     }
 }

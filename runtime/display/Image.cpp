@@ -16,6 +16,7 @@ void Image::readjustSize() {
 }
 
 void Image::setSmoothing(bool s) {
+    if (smoothing_ == s) return;
     smoothing_ = s;
     setRequiresRedraw();
 }

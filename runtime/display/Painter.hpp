@@ -55,6 +55,18 @@ public:
     // Target size in pixels.
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;
+
+    // While the display redraws one changed rectangle of its stage: that rectangle, so
+    // objects last drawn elsewhere (DisplayObject::collectDamage) are passed over.
+    const Rectangle* damagePass() const { return damagePass_ ? &damageRect_ : nullptr; }
+    void setDamagePass(const Rectangle* r) {
+        damagePass_ = r != nullptr;
+        if (r) damageRect_ = *r;
+    }
+
+private:
+    bool damagePass_ = false;
+    Rectangle damageRect_;
 };
 
 }  // namespace rt

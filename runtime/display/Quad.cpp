@@ -11,21 +11,27 @@ Quad::Quad(double width, double height, std::uint32_t color) : w_(width), h_(hei
 }
 
 void Quad::setColor(std::uint32_t rgb) {
-    colors_.fill(rgb & 0xFFFFFF);
+    rgb &= 0xFFFFFF;
+    if (std::all_of(colors_.begin(), colors_.end(), [rgb](std::uint32_t c) { return c == rgb; })) return;
+    colors_.fill(rgb);
     setRequiresRedraw();
 }
 
 void Quad::setVertexColor(int i, std::uint32_t rgb) {
+    if (colors_[i & 3] == (rgb & 0xFFFFFF)) return;
     colors_[i & 3] = rgb & 0xFFFFFF;
     setRequiresRedraw();
 }
 
 void Quad::setVertexAlpha(int i, double a) {
-    alphas_[i & 3] = std::clamp(a, 0.0, 1.0);
+    a = std::clamp(a, 0.0, 1.0);
+    if (alphas_[i & 3] == a) return;
+    alphas_[i & 3] = a;
     setRequiresRedraw();
 }
 
 void Quad::setSize(double w, double h) {
+    if (w == w_ && h == h_) return;
     w_ = w;
     h_ = h;
     setRequiresRedraw();

@@ -18,6 +18,7 @@ void Stage::setSize(double width, double height) {
 }
 
 void Stage::setColor(std::uint32_t rgb) {
+    if (color_ == (rgb & 0xFFFFFF)) return;
     color_ = rgb & 0xFFFFFF;
     setRequiresRedraw();
 }

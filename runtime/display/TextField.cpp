@@ -75,6 +75,7 @@ void TextField::setMultiline(bool m) {
 }
 
 void TextField::setAutoSize(AutoSize a) {
+    if (a == autoSize_) return;
     autoSize_ = a;
     changed(false);
 }

@@ -39,6 +39,8 @@ const char* AppOptions::usage() {
            "  --stage WxH          the stage size in pixels (default 720x1280)\n"
            "  --dpi N              the screen density (default 320)\n"
            "  --platform NAME      desktop, android, ios or windows (default desktop)\n"
+           "  --renderer NAME      auto, gl or software (default auto: software where GL is a software\n"
+           "                       rasteriser such as llvmpipe, GL on a GPU; also $TUNER_RENDERER)\n"
            "  --app-dir DIR        the application folder (chord database, note samples, pictures)\n"
            "  --storage-dir DIR    the private storage folder for settings and bookmarks\n"
            "  --help               show this text\n";
@@ -111,6 +113,10 @@ bool AppOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!ok) return error = "--stage needs WxH in whole pixels from 100 to 8192, not \"" + rt::escapeBytes(v) + "\"", false;
             stageWidth = int(w);
             stageHeight = int(h);
+        } else if (arg == "--renderer") {
+            if (!valueOf(i, arg, v)) return false;
+            if (!rt::parseRendererChoice(v, renderer))
+                return error = "--renderer is auto, gl or software, not \"" + v + "\"", false;
         } else if (arg == "--dpi") {
             if (!valueOf(i, arg, v)) return false;
             if (!number(v, dpi) || dpi < 60 || dpi > 1000)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/Display.hpp"
+
 struct AppOptions {
     struct Shot {
         double ms;
@@ -29,6 +31,7 @@ struct AppOptions {
     std::string platform = "desktop";
     int stageWidth = 720, stageHeight = 1280;
     double dpi = 320;
+    rt::RendererChoice renderer = rt::RendererChoice::Auto;
     bool help = false;
 
     // Reads argv; on a bad value returns false with one line in `error`.

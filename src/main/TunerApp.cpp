@@ -165,6 +165,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     d.stageWidth = options.stageWidth;
     d.stageHeight = options.stageHeight;
     d.showWindow = !options.headless;
+    d.renderer = options.renderer;
     if (!options.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +

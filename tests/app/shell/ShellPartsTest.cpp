@@ -135,6 +135,8 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
          true,
          ""},
         {{"--stage", "1080x1920", "--dpi", "440", "--platform", "android", "--record", "out.wav"}, true, ""},
+        {{"--renderer", "software"}, true, ""},
+        {{"--renderer", "vulkan"}, false, "--renderer is auto, gl or software"},
         {{"--run-ms"}, false, "missing value for --run-ms"},
         {{"--run-ms", "soon"}, false, "--run-ms needs a number of milliseconds"},
         {{"--shot", "5000"}, false, "--shot needs MS:FILE"},

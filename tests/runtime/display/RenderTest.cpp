@@ -151,7 +151,6 @@ TEST(Render, DrawCallsCountOneBatchPerRunOfOneTexture) {
     // Three plain quads share a batch; then a, a, b, a: three more runs.
     for (int i = 0; i < 3; ++i) d.stage().add<Quad>(4, 4, 0x0000FF)->setX(i * 5);
     for (auto* t : {&a, &a, &b, &a}) d.stage().add<Image>(*t)->setY(10);
-    d.render();
     auto before = displayStats();
     d.render();
     EXPECT_EQ(displayStats().quads - before.quads, 7u);
