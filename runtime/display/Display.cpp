@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "runtime/display/GpuPainter.hpp"
+#include "runtime/display/RendererProbe.hpp"
 
 namespace rt {
 
@@ -91,46 +92,25 @@ bool parseRendererChoice(const std::string& name, RendererChoice& out) {
     return true;
 }
 
-namespace {
-// Mesa's software rasterisers: GL drawn by the CPU on every core, slower than SDL's own
-// software renderer for our frames.
-bool isSoftwareGl(const std::string& glRenderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (glRenderer.find(name) != std::string::npos) return true;
-    return false;
-}
-
-std::string currentGlRenderer() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
-    return s ? reinterpret_cast<const char*>(s) : "";
-}
-}  // namespace
-
 void Display::createRenderer() {
     RendererChoice choice = opt_.renderer;
     if (choice == RendererChoice::Auto) {
         if (const char* env = std::getenv("TUNER_RENDERER"); env && *env && !parseRendererChoice(env, choice))
             std::fprintf(stderr, "display: TUNER_RENDERER is auto, gl or software, not \"%s\"; choosing by itself\n", env);
     }
+    // Asked of a short-lived copy of the process, so that the GL driver (llvmpipe's is
+    // over 50 MB) is not loaded here when the answer is the software renderer. No answer
+    // keeps GL.
+    if (choice == RendererChoice::Auto && opt_.showWindow) {
+        GlProbe probe = probeGlInChild();
+        probedGl_ = probe.glRenderer;
+        if (probeWantsSoftware(probe)) choice = RendererChoice::Software;
+    }
     const bool software = choice == RendererChoice::Software;
     // Drawn by the CPU anyway: straight into the window's pixels, without a GL texture
     // behind them (SDL's default on X11).
     if (software && opt_.showWindow) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ && choice == RendererChoice::Auto && opt_.showWindow) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
-            probedGl_ = currentGlRenderer();
-            if (isSoftwareGl(probedGl_)) {
-                SDL_DestroyRenderer(renderer_);
-                renderer_ = nullptr;
-                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            }
-        }
-    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
