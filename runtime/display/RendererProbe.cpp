@@ -46,7 +46,8 @@ bool writeAll(int fd, const std::string& s) {
     int status = 1;
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
-        SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        SDL_Renderer* r =
+            w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
         SDL_RendererInfo info;
         if (r && SDL_GetRendererInfo(r, &info) == 0) {
             std::string name = info.name;
@@ -143,7 +144,8 @@ GlProbe runGlProbe(const std::vector<std::string>& argv, const std::vector<std::
     // Once answered (or given up on) it has nothing more to do; a process that already
     // ended stays unreaped until waitpid, so the kill cannot reach another.
     ::kill(pid, SIGKILL);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
     return result.ok ? result : GlProbe{};
 }
 

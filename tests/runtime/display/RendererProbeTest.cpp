@@ -18,7 +18,7 @@ TEST(RendererProbe, AnswersAndWhatTheyChoose) {
         {"opengl\nllvmpipe (LLVM 15.0.7, 256 bits)\n", true, true},
         {"opengles2\nsoftpipe\n", true, true},
         {"opengl\nMesa Intel(R) UHD Graphics 620 (KBL GT2)\n", true, false},
-        {"software\n\n", true, false},      // SDL has no GL here: nothing to compare
+        {"software\n\n", true, false},       // SDL has no GL here: nothing to compare
         {"metal\nllvmpipe\n", true, false},  // only a GL renderer runs on that string
         {"opengl\nllvmpipe", false, false},  // cut short
         {"opengl\n", false, false},
@@ -38,7 +38,8 @@ TEST(RendererProbe, AnswersAndWhatTheyChoose) {
 
 TEST(RendererProbe, ReadsTheChildsAnswerWithItsEnvironment) {
     setenv("PROBE_GL", "replaced", 1);
-    rt::GlProbe p = rt::runGlProbe({"/bin/sh", "-c", "printf 'opengl\\n%s\\n' \"$PROBE_GL\""}, {"PROBE_GL=llvmpipe"}, 5000);
+    rt::GlProbe p =
+        rt::runGlProbe({"/bin/sh", "-c", "printf 'opengl\\n%s\\n' \"$PROBE_GL\""}, {"PROBE_GL=llvmpipe"}, 5000);
     unsetenv("PROBE_GL");
     EXPECT_TRUE(p.ok);
     EXPECT_EQ(p.glRenderer, "llvmpipe");
