@@ -719,6 +719,10 @@ TEST_F(TunerScreenTest, InLandscapeThePicturesLowerThirdLiesBelowTheView) {
 
 TEST_F(TunerScreenTest, LevelMeterShowsTheLevelAgainstTheGateItsHandleSets) {
     openTuner();
+    // The levels are fed by hand: the capture device (real time, not the loop's clock) must
+    // not slip its own between them on a slow run.
+    mic().setLock(true);
+    mic().setEnabled(false);
     VoulumeControl& meter = *view().levelMeter();
     EXPECT_DOUBLE_EQ(mic().minDB(), 20);
     const double trackH = meter.track()->quadHeight();
