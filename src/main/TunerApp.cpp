@@ -100,7 +100,6 @@ void TunerApp::resetProcessState() {
     ViewUtils::resetForTests();
     MicController::resetForTests();
     MainScreen::resetForTests();
-    MainScreen::reportScreenView = nullptr;
     TunerServices::reset();
     PhoneServiceSet::resetForRestart();
     RealServices::inst() = {};

@@ -51,7 +51,10 @@ public:
     inline static std::function<void(const std::string& name)> reportScreenView;
 
     // Forgets the once-per-run flags (tests that boot the app again).
-    static void resetForTests() { mainShowed = false; }
+    static void resetForTests() {
+        mainShowed = false;
+        reportScreenView = nullptr;
+    }
 
 protected:
     void initialize() override;
