@@ -75,47 +75,85 @@ rt::Value intList(const std::vector<int>& list) {
 
 }  // namespace
 
-bool CHordVO::validateAndKey() {
-    if (frets.size() != STRINGS || fingers.size() != STRINGS) return false;
+bool CHordVO::validateAndKey(std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    auto range = [](int lo, int hi) { return std::to_string(lo) + ".." + std::to_string(hi); };
+    if (frets.size() != STRINGS) return fail(std::to_string(frets.size()) + " frets, not " + std::to_string(STRINGS));
+    if (fingers.size() != STRINGS)
+        return fail(std::to_string(fingers.size()) + " fingers, not " + std::to_string(STRINGS));
+    for (int f : frets)
+        if (f < -1 || f > MAX_FRET) return fail("fret " + std::to_string(f) + " is outside " + range(-1, MAX_FRET));
+    for (int f : fingers)
+        if (f < 0 || f > MAX_FINGER) return fail("finger " + std::to_string(f) + " is outside " + range(0, MAX_FINGER));
+    if (baseFret < 1 || baseFret > MAX_BASE_FRET)
+        return fail("base fret " + std::to_string(baseFret) + " is outside " + range(1, MAX_BASE_FRET));
+    if (barre != -1 && (barre < 1 || barre > MAX_FRET))
+        return fail("barre " + std::to_string(barre) + " is neither -1 nor in " + range(1, MAX_FRET));
     auto sounding = static_cast<std::size_t>(std::count_if(frets.begin(), frets.end(), [](int f) { return f != -1; }));
-    if (midi.size() != sounding) return false;
+    if (midi.size() != sounding)
+        return fail(std::to_string(midi.size()) + " MIDI notes for " + std::to_string(sounding) + " sounding strings");
     for (int m : midi)
-        if (m < MIN_MIDI || m > MAX_MIDI) return false;
+        if (m < MIN_MIDI || m > MAX_MIDI)
+            return fail("MIDI note " + std::to_string(m) + " is outside " + range(MIN_MIDI, MAX_MIDI));
     uniqKey = getUniqKey();
     return true;
 }
 
-std::optional<CHordVO> CHordVO::fromJson(const nlohmann::json& chordType, const nlohmann::json& position) {
-    if (!chordType.is_object() || !position.is_object()) return std::nullopt;
+namespace {
+std::nullopt_t fail(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return std::nullopt;
+}
+
+std::string notWholeNumbers(const char* field) {
+    return std::string("\"") + field + "\" is not a list of whole numbers";
+}
+}  // namespace
+
+std::optional<CHordVO> CHordVO::fromJson(const nlohmann::json& chordType, const nlohmann::json& position,
+                                         std::string* why) {
+    if (!chordType.is_object() || !position.is_object()) return fail(why, "not an object");
     CHordVO c;
-    if (!readString(chordType, "key", c.key) || !readString(chordType, "suffix", c.suffix)) return std::nullopt;
-    if (!readIntList(position, "frets", c.frets) || !readIntList(position, "fingers", c.fingers) ||
-        !readIntList(position, "midi", c.midi))
-        return std::nullopt;
+    if (!readString(chordType, "key", c.key) || !readString(chordType, "suffix", c.suffix))
+        return fail(why, "no key or chord type");
+    for (auto [field, list] : {std::pair{"frets", &c.frets}, {"fingers", &c.fingers}, {"midi", &c.midi}})
+        if (!readIntList(position, field, *list)) return fail(why, notWholeNumbers(field));
     auto base = position.find("baseFret");
-    if (base == position.end() || !readInt(*base, c.baseFret)) return std::nullopt;
+    if (base == position.end() || !readInt(*base, c.baseFret)) return fail(why, "\"baseFret\" is not a whole number");
     std::vector<int> barres;
-    if (!readIntList(position, "barres", barres)) return std::nullopt;
+    if (!readIntList(position, "barres", barres)) return fail(why, notWholeNumbers("barres"));
+    // Only the first barre is drawn, but each is a row of the diagram.
+    for (int b : barres)
+        if (b < 1 || b > MAX_FRET)
+            return fail(why, "barre " + std::to_string(b) + " is outside 1.." + std::to_string(MAX_FRET));
     c.barre = barres.empty() ? -1 : barres.front();
-    if (!c.validateAndKey()) return std::nullopt;
+    if (!c.validateAndKey(why)) return std::nullopt;
     return c;
 }
 
-std::optional<CHordVO> CHordVO::fromValue(const rt::Value& stored) {
-    if (!stored.isObject()) return std::nullopt;
+std::optional<CHordVO> CHordVO::fromValue(const rt::Value& stored, std::string* why) {
+    if (!stored.isObject()) return fail(why, "not a chord record");
     CHordVO c;
     rt::Value key = stored.get("key"), suffix = stored.get("suffix");
-    if (!key.isString() || !suffix.isString() || !readInt(stored.get("baseFret"), c.baseFret) ||
-        !readInt(stored.get("barre"), c.barre))
-        return std::nullopt;
+    if (!key.isString() || !suffix.isString()) return fail(why, "no key or chord type");
+    if (!readInt(stored.get("baseFret"), c.baseFret)) return fail(why, "\"baseFret\" is not a whole number");
+    if (!readInt(stored.get("barre"), c.barre)) return fail(why, "\"barre\" is not a whole number");
     c.key = key.asString();
     c.suffix = suffix.asString();
-    if (!readIntList(stored, "frets", c.frets) || !readIntList(stored, "fingers", c.fingers) ||
-        !readIntList(stored, "midi", c.midi))
-        return std::nullopt;
+    for (auto [field, list] : {std::pair{"frets", &c.frets}, {"fingers", &c.fingers}, {"midi", &c.midi}})
+        if (!readIntList(stored, field, *list)) return fail(why, notWholeNumbers(field));
     c.renderKey = true;
-    if (!c.validateAndKey()) return std::nullopt;
+    if (!c.validateAndKey(why)) return std::nullopt;
     return c;
+}
+
+std::optional<std::vector<int>> CHordVO::storedFrets(const rt::Value& stored) {
+    std::vector<int> frets;
+    if (!stored.isObject() || !readIntList(stored, "frets", frets)) return std::nullopt;
+    return frets;
 }
 
 rt::Value CHordVO::toValue() const {

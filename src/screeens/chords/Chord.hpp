@@ -34,7 +34,7 @@ public:
     inline static const std::string CHORD_CLICKED = "ChordCHORD_CLICKED";
     inline static const std::vector<std::string> STRING_NAMES = {"E2", "A2", "D3", "G3", "B3", "E4"};
     static constexpr double LEFT_MARGIN = 10;
-    static constexpr int FRET_ROWS = 4;
+    static constexpr int FRET_ROWS = CHordVO::MAX_FRET;
     // The gain of each note of a strum. The recordings peak at 0.7 and a fast strum sums
     // up to six of them: unscaled, the library's chords peak at 1.4 (median) to 2.3 at the
     // fastest speed, past full scale; at this gain the loudest stays below 0.95.

@@ -10,6 +10,13 @@ ChordPositions::ChordPositions(const nlohmann::json& chordType, const nlohmann::
         if (s != chordType.end() && s->is_string()) suffix = s->get<std::string>();
     }
     if (!positions.is_array()) return;
-    for (const auto& p : positions)
-        if (auto c = CHordVO::fromJson(chordType, p)) chords.push_back(std::make_shared<CHordVO>(std::move(*c)));
+    std::size_t n = 0;
+    for (const auto& p : positions) {
+        ++n;
+        std::string why;
+        if (auto c = CHordVO::fromJson(chordType, p, &why))
+            chords.push_back(std::make_shared<CHordVO>(std::move(*c)));
+        else
+            dropped.emplace_back(n, std::move(why));
+    }
 }

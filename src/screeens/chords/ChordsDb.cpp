@@ -1,8 +1,10 @@
 #include "screeens/chords/ChordsDb.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/Escape.hpp"
 #include "runtime/storage/Amf3.hpp"
 #include "runtime/storage/Folders.hpp"
 #include "runtime/storage/LocalObject.hpp"
@@ -52,6 +54,8 @@ ChordTree ChordsDb::buildTree(const nlohmann::json& json, std::string* error) {
                     positions == chordType.end() || !positions->is_array())
                     continue;
                 auto row = std::make_shared<ChordPositions>(chordType, *positions);
+                for (const auto& [n, why] : row->dropped)
+                    tree.dropped.emplace_back(row->key + " " + row->suffix + " position " + std::to_string(n), why);
                 // A chord type without a usable position would show an empty panel.
                 if (!row->chords.empty()) node.children.push_back(std::move(row));
             }
@@ -71,6 +75,20 @@ ChordTree ChordsDb::parse(std::string_view text, std::string* error) {
     return buildTree(json, error);
 }
 
+namespace {
+// Enough to find the damage without flooding the terminal when a whole file is bad.
+constexpr std::size_t kMaxDroppedLines = 10;
+
+// One line for each entry left out of a file: "tuner: WHAT FILE: WHICH left out: WHY".
+void reportDropped(const std::string& what, const std::filesystem::path& file,
+                   const std::vector<std::pair<std::string, std::string>>& list) {
+    const std::string where = "tuner: " + what + " " + rt::escapeBytes(file.string()) + ": ";
+    for (std::size_t i = 0; i < list.size() && i < kMaxDroppedLines; ++i)
+        std::cerr << where << rt::escapeBytes(list[i].first) << " left out: " << list[i].second << "\n";
+    if (list.size() > kMaxDroppedLines) std::cerr << where << list.size() - kMaxDroppedLines << " more left out\n";
+}
+}  // namespace
+
 ChordsDb::ChordsDb() : ChordsDb(ChordTree{}) {}
 
 ChordsDb::ChordsDb(const nlohmann::json& json) : ChordsDb(buildTree(json)) {}
@@ -78,6 +96,7 @@ ChordsDb::ChordsDb(const nlohmann::json& json) : ChordsDb(buildTree(json)) {}
 ChordsDb::ChordsDb(ChordTree tree) : tree_(std::move(tree)) {
     openBookmarks();
     migrateBookmarkKeys();
+    reportDamagedBookmarks();
 }
 
 ChordsDb::~ChordsDb() = default;
@@ -92,6 +111,7 @@ std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) 
     auto tree = parse(*text, &error);
     if (!error.empty())
         std::cerr << "tuner: " << error << " (" << file.string() << "); the chord library starts empty\n";
+    reportDropped("chord database", file, tree.dropped);
     return std::shared_ptr<ChordsDb>(new ChordsDb(std::move(tree)));
 }
 
@@ -114,20 +134,33 @@ std::string keyWithoutFrets(const CHordVO& c) {
 void ChordsDb::migrateBookmarkKeys() {
     rt::Value dict = bookmarks();
     if (!dict.isDictionary()) return;
-    std::map<std::string, const CHordVO*> firstByOldKey;
+    // Positions that share key, chord type, base fret and barre shared their old key.
+    std::map<std::string, std::vector<const CHordVO*>> byOldKey;
     for (const auto& k : tree_.children)
         for (const auto& t : k.children)
-            for (const auto& c : t->chords) firstByOldKey.try_emplace(keyWithoutFrets(*c), c.get());
+            for (const auto& c : t->chords) byOldKey[keyWithoutFrets(*c)].push_back(c.get());
     auto& entries = dict.asDictionary()->entries;
     std::vector<std::pair<rt::Value, rt::Value>> moved;
     bool changed = false;
     for (auto it = entries.begin(); it != entries.end();) {
-        auto found = it->first.isString() ? firstByOldKey.find(it->first.asString()) : firstByOldKey.end();
-        if (found == firstByOldKey.end()) {
+        auto found = it->first.isString() ? byOldKey.find(it->first.asString()) : byOldKey.end();
+        const CHordVO* target = nullptr;
+        if (found != byOldKey.end()) {
+            // The stored frets tell the fingerings apart; a record without them gets the
+            // first, and one whose frets none of them has names no position.
+            if (auto frets = CHordVO::storedFrets(it->second)) {
+                auto same = std::find_if(found->second.begin(), found->second.end(),
+                                         [&](const CHordVO* c) { return c->frets == *frets; });
+                if (same != found->second.end()) target = *same;
+            } else {
+                target = found->second.front();
+            }
+        }
+        if (!target) {
             ++it;
             continue;
         }
-        moved.emplace_back(rt::Value(found->second->uniqKey), found->second->toValue());
+        moved.emplace_back(rt::Value(target->uniqKey), target->toValue());
         it = entries.erase(it);
         changed = true;
     }
@@ -136,6 +169,18 @@ void ChordsDb::migrateBookmarkKeys() {
     for (auto& [key, value] : moved)
         if (!dict.asDictionary()->find(key)) dict.asDictionary()->set(key, std::move(value));
     if (changed && !so_->flush()) std::cerr << "tuner: cannot write the bookmarks in their new form; kept in memory\n";
+}
+
+void ChordsDb::reportDamagedBookmarks() const {
+    rt::Value dict = bookmarks();
+    if (!dict.isDictionary()) return;
+    std::vector<std::pair<std::string, std::string>> bad;
+    for (const auto& [key, value] : dict.asDictionary()->entries) {
+        std::string why;
+        if (!CHordVO::fromValue(value, &why))
+            bad.emplace_back(key.isString() ? "bookmark \"" + key.asString() + "\"" : "a bookmark", why);
+    }
+    reportDropped("bookmarks", so_->path(), bad);
 }
 
 rt::Value ChordsDb::bookmarks() const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screeens/chords/CHordVO.hpp"
@@ -28,6 +29,9 @@ struct ChordTree {
     // Chord-map key ("Csharp") to the same chord types.
     std::map<std::string, std::vector<std::shared_ptr<ChordPositions>>> db;
 
+    // Each position left out: which ("C major position 2") and why.
+    std::vector<std::pair<std::string, std::string>> dropped;
+
     std::size_t chordTypeCount() const;
     std::size_t positionCount() const;
 };
@@ -47,11 +51,12 @@ public:
     ~ChordsDb();
 
     // Reads and parses the file; when that fails the library is empty and the reason
-    // goes to stderr, so start-up goes on.
+    // goes to stderr, so start-up goes on. Each position left out gets a line there too.
     static std::shared_ptr<ChordsDb> loadFile(const std::filesystem::path& file);
 
     // The tree from database text; nothing but `error` filled when the text is not
-    // JSON or not a chord database. Positions that fail CHordVO's checks are left out.
+    // JSON or not a chord database. Positions that fail CHordVO's checks are left out
+    // and listed in the tree's `dropped`.
     static ChordTree parse(std::string_view text, std::string* error = nullptr);
     static ChordTree buildTree(const nlohmann::json& json, std::string* error = nullptr);
 
@@ -60,7 +65,8 @@ public:
     const ChordTree& tree() const { return tree_; }
 
     // The stored records, each with renderKey true; records that fail the checks are
-    // left out. The order is not defined.
+    // left out (and named on stderr once, when the bookmarks open, but kept in the
+    // store). The order is not defined.
     std::vector<std::shared_ptr<CHordVO>> getBookmarks() const;
     bool isBookmarked(const CHordVO& chord) const;
     // Both write the bookmarks at once; false when that write failed (the change stays
@@ -75,8 +81,10 @@ private:
     explicit ChordsDb(ChordTree tree);
     void openBookmarks();
     // Bookmarks stored by earlier versions, keyed without the frets, get the key of the
-    // first position in library order that they name; the store is written back once.
+    // position with the frets their record holds (the first in library order that the
+    // key names when it holds none); the store is written back once.
     void migrateBookmarkKeys();
+    void reportDamagedBookmarks() const;
     rt::Value bookmarks() const;
 
     ChordTree tree_;
