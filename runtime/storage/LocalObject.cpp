@@ -126,9 +126,12 @@ void mergeList(std::vector<std::pair<Key, Value>>& ours, const std::vector<std::
         seen.insert(key);
         const Value* b = lookup(inBase, key);
         const Value* n = lookup(inNow, key);
-        if (encoded(&v) != encoded(b)) {
+        const Bytes mine = encoded(&v);
+        if (mine != encoded(b)) {
             if (nested && n) mergeInto(v, b ? *b : Value(), *n, false);
             out.emplace_back(k, v);
+        } else if (n && encoded(n) == mine) {
+            out.emplace_back(k, v);  // the same on both sides: our value (and whoever holds it) stays
         } else if (n) {
             released.push_back(v);
             out.emplace_back(k, *n);
