@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace rt {
 
@@ -158,8 +161,19 @@ bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes, std
     fs::path dir = p.parent_path();
     fs::path tmp = p;
     tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A replaced file keeps its mode and owner: a settings file the user made private
+    // stays private. Until they are set the temporary file is readable by us alone.
+    struct stat was {};
+    const bool replacing = ::stat(p.c_str(), &was) == 0 && S_ISREG(was.st_mode);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0644);
     if (fd < 0) return failed(errno);
+    if (replacing) {
+        // Best effort: only root may give a file away (EPERM otherwise), and a file
+        // system without modes refuses both; the file then stays 0600, never looser.
+        // The owner goes first, since a change of owner may clear mode bits.
+        [[maybe_unused]] const int owned = ::fchown(fd, was.st_uid, was.st_gid);
+        [[maybe_unused]] const int moded = ::fchmod(fd, was.st_mode & 07777);
+    }
     int err = 0;
     if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
@@ -197,23 +211,61 @@ void removeStaleTemporaries(const fs::path& p) {
 }
 
 namespace {
-std::atomic<bool> storageFailureReported{false};
+std::mutex reportMutex;
+// A folder found unusable at start-up: the failed saves that follow are that report's.
+bool folderReported = false;
+// The files whose failed save has been reported since their last good save.
+std::set<std::string>& reportedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
 }  // namespace
 
 void reportStorageFailure(const std::string& what) {
-    storageFailureReported = true;
+    {
+        std::lock_guard lock(reportMutex);
+        folderReported = true;
+    }
     std::fprintf(stderr, "storage: %s\n", what.c_str());
 }
 
 bool writeStoredFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
     std::string why;
-    if (writeFileAtomic(p, bytes, &why)) {
-        storageFailureReported = false;
-        return true;
+    const bool ok = writeFileAtomic(p, bytes, &why);
+    bool report = false;
+    {
+        std::lock_guard lock(reportMutex);
+        if (ok) {
+            folderReported = false;
+            reportedFiles().erase(p.string());
+        } else {
+            // One line per file until it is saved: a good save of another file (a copy in
+            // a folder we can still write) does not make this one's failure news again.
+            report = !folderReported && reportedFiles().insert(p.string()).second;
+        }
     }
-    if (!storageFailureReported.exchange(true))
-        std::fprintf(stderr, "storage: %s\n", ("cannot save " + p.string() + ": " + why + "; the changes are kept in memory and saved again at the next change").c_str());
-    return false;
+    if (report)
+        std::fprintf(stderr,
+                     "storage: cannot save %s: %s; the changes are kept in memory and saved again at the next change\n",
+                     p.c_str(), why.c_str());
+    return ok;
+}
+
+StorageLock::StorageLock(const fs::path& dir) {
+    const fs::path file = dir / FILE_NAME;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: go on unlocked rather than not save at all.
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+}
+
+StorageLock::~StorageLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 bool writeTextFileAtomic(const fs::path& p, const std::string& text) {

@@ -34,21 +34,42 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p);
 // UTF-8 text; a leading byte-order mark is dropped.
 std::optional<std::string> readTextFile(const fs::path& p);
 // Replaces the file through a temporary file beside it ("<file>.tmp-<pid>-<n>") and a
-// rename, so that a write that breaks off never leaves a broken file. False on any
-// failure, with the system's reason in `error` when given.
+// rename, so that a write that breaks off never leaves a broken file. A file that is
+// replaced keeps its mode and, where the system lets us, its owner; a new one is made
+// 0644 (less the umask). False on any failure, with the system's reason in `error` when
+// given.
 bool writeFileAtomic(const fs::path& p, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 // Removes the temporary files of `p` that a write killed midway left behind: those of
 // processes no longer running, and those named with our own process id (a process that
 // had our id before us), since nothing of ours writes `p` while it is being opened.
 void removeStaleTemporaries(const fs::path& p);
 
-// Saving the app's stored data. A failed save is reported on stderr once (a full disk
-// would otherwise lose every change without a word) and again only after a save has
-// succeeded in between; the caller keeps its data in memory and tries again later.
+// Saving the app's stored data. A failed save of a file is reported on stderr once (a
+// full disk would otherwise lose every change without a word) and again only after a
+// save of that file has succeeded in between; the caller keeps its data in memory and
+// tries again later.
 bool writeStoredFile(const fs::path& p, std::span<const std::uint8_t> bytes);
 // Prints "storage: <what>" (a folder found unusable) and keeps the failed saves that
 // follow quiet until one succeeds.
 void reportStorageFailure(const std::string& what);
+
+// An exclusive lock on a storage folder, held for the object's lifetime: flock on the
+// folder's ".lock" file. The stores take it around every read-merge-write, so that two
+// instances of the app on one folder save one after the other. Where the lock file
+// cannot be made (a folder we cannot write) it holds nothing: the writes that follow fail
+// and say so.
+class StorageLock {
+public:
+    explicit StorageLock(const fs::path& dir);
+    ~StorageLock();
+    StorageLock(const StorageLock&) = delete;
+    StorageLock& operator=(const StorageLock&) = delete;
+
+    static constexpr const char* FILE_NAME = ".lock";
+
+private:
+    int fd_ = -1;
+};
 bool writeTextFileAtomic(const fs::path& p, const std::string& text);
 // A JSON text file, parsed; nullopt when it cannot be read or is not valid JSON (the
 // reason goes to stderr). Callers include <nlohmann/json.hpp>.

@@ -21,7 +21,9 @@ SyncModel& SyncModel::inst() {
     return *s;
 }
 
-SyncModel::~SyncModel() { rt::dropValueGraph(_m_data); }
+SyncModel::~SyncModel() {
+    rt::dropValueGraph(_m_data);
+}
 
 void SyncModel::resetForTests() {
     slot().reset();
@@ -48,25 +50,24 @@ void SyncModel::initialize(const std::vector<std::string>& aliases) {
         rt::reportStorageFailure(problem + "; settings are kept in memory for this run");
     try {
         savesFile_ = rt::Folders::storageDir() / SAVE_PATH;
-        rt::removeStaleTemporaries(savesFile_);
     } catch (...) {
         savesFile_.clear();
     }
     try {
-        so_ = rt::LocalObject::getLocal(SO_ID);
+        // The copy is the local object's backup: every save rewrites it, and a lost or
+        // damaged local object comes back from it as it opens.
+        so_ = rt::LocalObject::getLocal(SO_ID, SAVE_PATH);
     } catch (...) {
         so_ = nullptr;
     }
-    if (so_ && !so_->data().isObject()) {
-        rt::dropValueGraph(so_->data());
-        so_->data() = rt::Value::object();
-    }
     if (!dictionary()) recoverFromFile();
     if (!dictionary()) {
+        // A first run: the empty store is written at once. Later runs that change nothing
+        // write nothing, so they never undo what another instance saved meanwhile.
         rt::Value root = mainData();
         root.set("userData", rt::Value::dictionary());
+        commitData();
     }
-    saveToFile();
 }
 
 bool SyncModel::hasField(const std::string& name) const {
@@ -101,30 +102,9 @@ void SyncModel::setField(const std::string& name, rt::Value value) {
 }
 
 void SyncModel::commitData() {
-    if (so_) {
-        try {
-            so_->flush();
-        } catch (...) {
-        }
-    }
-    // The copy follows every change: a copy from the start of the run would bring back,
-    // when the local object is lost, what the user changed since (a withdrawn consent).
-    saveToFile();
-}
-
-void SyncModel::saveToFile() {
-    if (savesFile_.empty()) return;
+    if (!so_) return;
     try {
-        std::error_code ec;
-        auto folder = savesFile_.parent_path();
-        if (!std::filesystem::exists(folder, ec) && std::filesystem::exists(folder.parent_path(), ec))
-            std::filesystem::create_directory(folder, ec);
-        // Written through a temporary file and a rename, so a write that breaks off
-        // leaves the previous copy in place.
-        // A root that cannot be encoded leaves the previous copy alone rather than
-        // replacing it with an empty file.
-        auto encoded = rt::amf3EncodeChecked(mainData());
-        if (encoded.ok) rt::writeStoredFile(savesFile_, encoded.bytes);
+        so_->flush();
     } catch (...) {
     }
 }

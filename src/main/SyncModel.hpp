@@ -1,7 +1,9 @@
 // The persisted key-value settings store: a dictionary of fields in the named local
-// object "dravlen_mirokat_model", with a safety copy in the private storage folder that
-// brings the fields back when the local object has lost them. The copy is rewritten with
-// every flush, so it never holds less than the last change. Failures are swallowed; a
+// object "dravlen_mirokat_model", with a safety copy in the private storage folder (the
+// local object's backup) that brings the fields back when the local object has lost
+// them. The copy is rewritten with every save, so it never holds less than the last
+// change. A save writes the fields this process changed over what the file holds now, so
+// two instances on one folder keep each other's changes. Failures are swallowed; a
 // failed save is reported once on stderr.
 #pragma once
 
@@ -37,10 +39,11 @@ public:
     // Stores the value, stamps "version", flushes and dispatches ON_FIELD_CHANGED with
     // the field name, also when the value did not change.
     void setField(const std::string& name, rt::Value value);
-    // Flushes the local object and rewrites the copy.
+    // Saves the fields changed in this run (and rewrites the copy); nothing changed
+    // writes nothing.
     void commitData();
 
-    void saveToFile();
+    // Takes the fields from the copy when the local object holds none.
     bool recoverFromFile();
 
     // The root object: the local object's data when one is open.

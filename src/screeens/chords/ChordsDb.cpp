@@ -118,7 +118,7 @@ std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) 
 void ChordsDb::openBookmarks() {
     rt::registerClassAlias(CHordVO::ALIAS);
     try {
-        so_ = rt::LocalObject::getLocal(SO_NAME);
+        so_ = rt::LocalObject::getLocal(SO_NAME, BACKUP_PATH);
     } catch (...) {
         so_ = nullptr;
     }

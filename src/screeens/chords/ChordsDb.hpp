@@ -1,5 +1,6 @@
 // The chord library: key -> chord type -> positions, built from the chord database
-// file, and the user's bookmarks in the named local object "model.ChordsBookmarks".
+// file, and the user's bookmarks in the named local object "model.ChordsBookmarks" (with
+// a backup copy beside it).
 #pragma once
 
 #include <filesystem>
@@ -40,6 +41,9 @@ class ChordsDb {
 public:
     inline static const std::string SO_NAME = "model.ChordsBookmarks";
     inline static const std::string BOOKMARKS = "bookramrks";
+    // The bookmarks' backup in the storage folder, rewritten with every save and read
+    // when the bookmarks file is missing or damaged.
+    inline static const std::string BACKUP_PATH = "model.ChordsBookmarks.amf3.bak";
     // Where the database lives in the application folder.
     inline static const std::string FILE_PATH = "assets/chords/guitar.json";
 

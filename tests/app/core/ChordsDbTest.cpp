@@ -45,6 +45,9 @@ const char* kFixture = R"({
 })";
 
 using ChordsDbTest = StorageFixture;
+struct StorageFixtureAccess : StorageFixture {
+    using StorageFixture::dropSingletons;
+};
 
 TEST_F(ChordsDbTest, BuildsTheTreeAndSkipsMalformedPositions) {
     ChordsDb db(nlohmann::json::parse(kFixture));
@@ -381,6 +384,76 @@ TEST_F(ChordsDbTest, ShippedDatabase) {
         for (const auto& t : k.children)
             for (const auto& c : t->chords) keys.insert(c->uniqKey);
     EXPECT_EQ(keys.size(), 2069u);
+}
+
+std::set<std::string> storedBookmarkKeys(const nlohmann::json& json) {
+    StorageFixtureAccess::dropSingletons();
+    ChordsDb db(json);
+    std::set<std::string> keys;
+    for (const auto& m : db.getBookmarks()) keys.insert(m->uniqKey);
+    return keys;
+}
+
+// Two instances on one folder, each with the chord library open: bookmarks made in both
+// stay, and one removed in either is gone for both.
+TEST_F(ChordsDbTest, BookmarksMadeInTwoInstancesAreBothKept) {
+    const auto json = nlohmann::json::parse(kFixture);
+    ChordsDb a(json);
+    rt::LocalObject::resetForTests();  // the second instance opens the file on its own
+    ChordsDb b(json);
+    const auto& major = a.children()[0].children[0]->chords;
+    const CHordVO& minor = *a.children()[0].children[1]->chords[0];
+    const CHordVO& sharp = *a.children()[1].children[0]->chords[0];
+    ASSERT_TRUE(a.addBookmark(*major[0]));
+    ASSERT_TRUE(b.addBookmark(minor));
+    EXPECT_TRUE(b.isBookmarked(*major[0]));  // taken on when b saved
+    ASSERT_TRUE(a.addBookmark(*major[1]));
+    ASSERT_TRUE(b.removeBookmark(*major[0]));
+    ASSERT_TRUE(a.addBookmark(sharp));
+    EXPECT_FALSE(a.isBookmarked(*major[0]));
+    EXPECT_EQ(storedBookmarkKeys(json), (std::set<std::string>{major[1]->uniqKey, minor.uniqKey, sharp.uniqKey}));
+}
+
+// A bookmarks file one byte short: the bookmarks come back from the backup, and the
+// damaged file is still there, byte for byte, after the next bookmark. A store from
+// before backups keeps the damaged file the same way and says where.
+TEST_F(ChordsDbTest, ABookmarksFileDamagedByOneByteIsNeverLost) {
+    const auto json = nlohmann::json::parse(kFixture);
+    const auto file = dir / (ChordsDb::SO_NAME + ".amf3");
+    const auto kept = dir / (ChordsDb::SO_NAME + ".amf3.damaged");
+    for (bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with a backup" : "without a backup");
+        SetUp();
+        std::string first, second, third;
+        {
+            ChordsDb db(json);
+            const auto& chords = db.children()[0].children;
+            first = chords[0]->chords[0]->uniqKey;
+            second = chords[1]->chords[0]->uniqKey;
+            third = chords[0]->chords[1]->uniqKey;
+            ASSERT_TRUE(db.addBookmark(*chords[0]->chords[0]));
+            ASSERT_TRUE(db.addBookmark(*chords[1]->chords[0]));
+        }
+        dropSingletons();
+        if (!withBackup) std::filesystem::remove(dir / ChordsDb::BACKUP_PATH);
+        auto damaged = *rt::readFileBytes(file);
+        damaged.pop_back();
+        ASSERT_TRUE(rt::writeFileAtomic(file, damaged));
+
+        testing::internal::CaptureStderr();
+        {
+            ChordsDb db(json);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("kept as " + kept.string()), std::string::npos) << err;
+            EXPECT_EQ(err.find("empty data") == std::string::npos, withBackup) << err;
+            EXPECT_EQ(db.getBookmarks().size(), withBackup ? 2u : 0u);
+            ASSERT_TRUE(db.addBookmark(*db.children()[0].children[0]->chords[1]));
+        }
+        EXPECT_EQ(rt::readFileBytes(kept), damaged);
+        const std::set<std::string> want =
+            withBackup ? std::set<std::string>{first, second, third} : std::set<std::string>{third};
+        EXPECT_EQ(storedBookmarkKeys(json), want);
+    }
 }
 
 }  // namespace

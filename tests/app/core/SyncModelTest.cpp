@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "StorageFixture.hpp"
@@ -11,12 +13,31 @@
 namespace {
 
 using SyncModelTest = StorageFixture;
+struct StorageFixtureAccess : StorageFixture {
+    using StorageFixture::dropSingletons;
+};
 
 rt::Value readCopy(const std::filesystem::path& p) {
     auto bytes = rt::readFileBytes(p);
     if (!bytes) return {};
     auto res = rt::amf3Decode(*bytes);
     return res.ok ? res.value : rt::Value();
+}
+
+// Runs `change` in another process as a second instance of the app on the same folder
+// would: its own store, opened now, saved as it goes.
+void asOtherInstance(const std::function<void(SyncModel&)>& change) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        StorageFixtureAccess::dropSingletons();
+        SyncModel::inst().initialize();
+        change(SyncModel::inst());
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void writeCopy(const std::filesystem::path& p, const rt::Value& root) {
@@ -75,7 +96,11 @@ TEST_F(SyncModelTest, DamagedLocalObjectComesBackAsItStoodAtTheLastChange) {
         // A write of the copy killed midway left its temporary file.
         const auto stale = copyFile().string() + ".tmp-" + std::to_string(::getpid()) + "-7";
         std::ofstream(stale) << "half";
+        testing::internal::CaptureStderr();
         SyncModel& after = restart();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("; restored from the backup " + copyFile().string()), std::string::npos) << err;
+        EXPECT_EQ(err.find("empty data"), std::string::npos) << err;
         ASSERT_TRUE(after.getField("personalized").isBool());
         EXPECT_FALSE(after.getField("personalized").asBool());
         EXPECT_EQ(after.getField("guitarNotation1").asString(), "A H C D E F G");
@@ -176,6 +201,32 @@ TEST_F(SyncModelTest, CopyFolderIsCreatedAndCopyIsReplacedWhole) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(copyFile().parent_path())) ++files;
     EXPECT_EQ(files, 1);
+}
+
+// Two instances on one folder, the second one (a window left open) started before the
+// first one changed anything: at its end it writes nothing, so the other's notation stays;
+// and its own changes go in beside the other's fields rather than over them.
+TEST_F(SyncModelTest, AnotherInstancesChangesSurviveThisOnesSaves) {
+    restart().setField("guitarTuningID", "82.407 ");
+    SyncModel& window = restart();
+    asOtherInstance([](SyncModel& s) { s.setField("guitarNotation1", "A H C D E F G"); });
+    const auto written = std::filesystem::last_write_time(dir / (SyncModel::SO_ID + ".amf3"));
+    window.commitData();  // the end of the run
+    EXPECT_EQ(std::filesystem::last_write_time(dir / (SyncModel::SO_ID + ".amf3")), written);
+    EXPECT_EQ(restart().getField("guitarNotation1").asString(), "A H C D E F G");
+
+    SyncModel& again = restart();
+    asOtherInstance([](SyncModel& s) { s.setField("guitarNotation2", "flat(\u266D)"); });
+    again.setField("refFreq", 432);
+    again.setField("guitarTuningID", "110 ");
+    EXPECT_EQ(again.getField("guitarNotation2").asString(), "flat(\u266D)");  // taken on at the save
+    SyncModel& after = restart();
+    EXPECT_EQ(after.getField("guitarNotation1").asString(), "A H C D E F G");
+    EXPECT_EQ(after.getField("guitarNotation2").asString(), "flat(\u266D)");
+    EXPECT_EQ(after.getField("refFreq").asInt(), 432);
+    EXPECT_EQ(after.getField("guitarTuningID").asString(), "110 ");
+    // The copy is what the store holds.
+    EXPECT_EQ(rt::readFileBytes(copyFile()), rt::readFileBytes(dir / (SyncModel::SO_ID + ".amf3")));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // stop signal ends the run through the same teardown, and nothing made during a run is
 // left to the static destructors.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,9 +13,12 @@
 
 #include "core/utils/MicController.hpp"
 #include "main/AppOptions.hpp"
+#include "main/SyncModel.hpp"
 #include "main/TunerApp.hpp"
 #include "runtime/core/Loop.hpp"
 #include "runtime/mic/Microphone.hpp"
+#include "runtime/storage/Folders.hpp"
+#include "runtime/storage/LocalObject.hpp"
 #include "support/AppHarness.hpp"
 
 namespace fs = std::filesystem;
@@ -135,4 +140,54 @@ TEST(Lifetime, AppEndingReleasesTheMicrophoneAndTheLoopsTimers) {
     EXPECT_TRUE(mic.expired());
     rt::Loop::main().runFor(1000);
     EXPECT_EQ(fired, 0) << "a timer of the ended run still fired";
+}
+
+// Two instances of the binary on one storage folder: the second one, started before the
+// first sets the notation and ending after it without having changed anything, leaves
+// the notation stored. The second one is held (SIGSTOP) while the first runs, so that
+// it opened the store before and ends after whatever the machine's speed.
+TEST(Lifetime, AnInstanceThatChangedNothingKeepsWhatAnotherOneStored) {
+    const fs::path dir = freshDir("two-instances"), store = dir / "store";
+    const std::string common = std::string(TUNER_BINARY) + " --headless --no-mic --storage-dir " + store.string() +
+                               " --app-dir " + TUNER_SOURCE_DIR;
+    // An earlier run: the notice accepted, the settings stored.
+    ASSERT_EQ(std::system((common + " --run-ms 7000 --tap 6000:359,943 2>/dev/null").c_str()), 0);
+
+    // The idle one: on the notice for its whole run, shooting now and then.
+    std::vector<std::string> args = {TUNER_BINARY, "--headless",     "--no-mic", "--storage-dir", store.string(),
+                                     "--app-dir",  TUNER_SOURCE_DIR, "--run-ms", "9000"};
+    for (int ms = 100; ms <= 8000; ms += 100) {
+        args.push_back("--shot");
+        args.push_back(std::to_string(ms) + ":" + (dir / ("idle-" + std::to_string(ms) + ".png")).string());
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t idle = -1;
+    ASSERT_EQ(posix_spawn(&idle, TUNER_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    for (int waited = 0; waited < 100000 && !fs::exists(dir / "idle-100.png"); ++waited) ::usleep(200);
+    ::kill(idle, SIGSTOP);
+    int status = 0;
+    const bool idleStillRuns = ::waitpid(idle, &status, WNOHANG) == 0;
+
+    // The other one sets the notation on the settings screen: the letters picker, second row.
+    EXPECT_EQ(std::system((common + " --run-ms 11000 --tap 6000:359,943 --tap 7000:479,510 --tap 8500:300,158 "
+                                    "--tap 9500:300,640 2>/dev/null")
+                              .c_str()),
+              0);
+    ::kill(idle, SIGCONT);
+    if (idleStillRuns) ::waitpid(idle, &status, 0);
+    ASSERT_TRUE(idleStillRuns) << "the idle instance ended before it could be held";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    rt::Folders::setStorageDir(store);
+    rt::LocalObject::resetForTests();
+    const rt::Value fields = rt::LocalObject::getLocal(SyncModel::SO_ID)->data().get("userData");
+    ASSERT_TRUE(fields.isDictionary());
+    const rt::Value* notation = fields.asDictionary()->find(rt::Value("guitarNotation1"));
+    ASSERT_TRUE(notation && notation->isString());
+    EXPECT_EQ(notation->asString(), "A H C D E F G");
+    rt::LocalObject::resetForTests();
+    rt::Folders::setStorageDir({});
 }

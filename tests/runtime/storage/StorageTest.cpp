@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "runtime/storage/Amf3.hpp"
@@ -39,7 +42,9 @@ protected:
 
     std::vector<std::string> listDir() const {
         std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        // The folder's lock file is no stored data.
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != rt::StorageLock::FILE_NAME) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -198,19 +203,94 @@ TEST_F(StorageTest, UnsafeNamesAreRefused) {
     EXPECT_TRUE(listDir().empty());  // opening writes nothing
 }
 
-TEST_F(StorageTest, UnreadableStoredFileGivesEmptyDataAndIsKeptUntilAFlush) {
+// A file that cannot be used is moved aside as the object opens, byte for byte, and the
+// message names where; a second one damaged later does not replace the first.
+TEST_F(StorageTest, UnreadableStoredFileGivesEmptyDataAndIsKeptBesideIt) {
     const Bytes broken = {0x0A, 0x0B, 0x01, 0x03, 'a'};  // cut off inside a member
+    const Bytes notObject = {0x06, 0x03, 'x'};             // a string
     fs::path f = dir / "model.UserData.amf3";
+    fs::path kept = dir / "model.UserData.amf3.damaged", kept2 = dir / "model.UserData.amf3.damaged-2";
     ASSERT_TRUE(rt::writeFileAtomic(f, broken));
+    testing::internal::CaptureStderr();
     auto so = rt::LocalObject::getLocal("model.UserData");
     ASSERT_TRUE(so);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("storage: " + f.string() + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find("; the damaged file is kept as " + kept.string() + ", starting with empty data\n"),
+              std::string::npos)
+        << err;
     EXPECT_TRUE(so->data().asObject()->members.empty());
-    EXPECT_EQ(rt::readFileBytes(f), broken);
+    EXPECT_EQ(rt::readFileBytes(kept), broken);
 
     so->data().set("isAgreed", true);
     ASSERT_TRUE(so->flush());
+    EXPECT_EQ(rt::readFileBytes(kept), broken);
+    ASSERT_TRUE(rt::writeFileAtomic(f, notObject));
     rt::LocalObject::resetForTests();
-    EXPECT_EQ(rt::LocalObject::getLocal("model.UserData")->data().get("isAgreed"), Value(true));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::LocalObject::getLocal("model.UserData")->data().asObject()->members.empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not an object; the damaged file is kept as " + kept2.string()),
+              std::string::npos);
+    EXPECT_EQ(rt::readFileBytes(kept), broken);
+    EXPECT_EQ(rt::readFileBytes(kept2), notObject);
+}
+
+// With a backup, a stored file that is damaged (one byte short), not an object or gone
+// comes back as the last save left it; the damaged one is kept all the same. A backup
+// that is damaged too gives empty data, and the file is still kept.
+TEST_F(StorageTest, BackupBringsBackADamagedOrMissingFile) {
+    const fs::path main = dir / "model.ChordsBookmarks.amf3", backup = dir / "model.ChordsBookmarks.amf3.bak";
+    const fs::path kept = dir / "model.ChordsBookmarks.amf3.damaged";
+    struct Case {
+        const char* name;
+        bool backupDamaged;
+        std::function<void(Bytes&)> damage;  // what becomes of the saved file; empty: removed
+    };
+    const Case cases[] = {
+        {"one byte short", false, [](Bytes& b) { b.pop_back(); }},
+        {"not an object", false, [](Bytes& b) { b = {0x04, 0x05}; }},
+        {"removed", false, nullptr},
+        {"both damaged", true, [](Bytes& b) { b.pop_back(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto so = rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak");
+        so->data().set("marks", "C major");
+        ASSERT_TRUE(so->flush());
+        const Bytes saved = *rt::readFileBytes(main);
+        EXPECT_EQ(rt::readFileBytes(backup), saved);
+        Bytes damaged = saved;
+        if (c.damage) {
+            c.damage(damaged);
+            ASSERT_TRUE(rt::writeFileAtomic(main, damaged));
+        } else {
+            fs::remove(main);
+        }
+        if (c.backupDamaged) ASSERT_TRUE(rt::writeFileAtomic(backup, damaged));
+        rt::LocalObject::resetForTests();
+        testing::internal::CaptureStderr();
+        auto again = rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak");
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.backupDamaged) {
+            EXPECT_TRUE(again->data().asObject()->members.empty());
+            EXPECT_NE(err.find("starting with empty data"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(again->data().get("marks"), Value("C major"));
+            EXPECT_NE(err.find("; restored from the backup " + backup.string()), std::string::npos) << err;
+            EXPECT_EQ(err.find("empty data"), std::string::npos) << err;
+            EXPECT_EQ(rt::readFileBytes(main), saved);  // whole again
+        }
+        if (c.damage) {
+            EXPECT_NE(err.find("kept as " + kept.string()), std::string::npos) << err;
+            EXPECT_EQ(rt::readFileBytes(kept), damaged);
+        }
+        // The next save keeps the damaged copy as it is.
+        again->data().set("more", 1);
+        ASSERT_TRUE(again->flush());
+        if (c.damage) EXPECT_EQ(rt::readFileBytes(kept), damaged);
+        EXPECT_EQ(rt::readFileBytes(backup), rt::readFileBytes(main));
+    }
 }
 
 TEST_F(StorageTest, FailedFlushIsReportedAndKeepsTheStoredFile) {
@@ -265,6 +345,7 @@ TEST_F(StorageTest, FailedSaveIsReportedOnceAndRetriedAtTheNextFlush) {
     // Failing again after a success is reported again.
     fs::remove(rt::LocalObject::getLocal("model.ChordsBookmarks")->path());
     fs::create_directories(rt::LocalObject::getLocal("model.ChordsBookmarks")->path() / "blocker");
+    rt::LocalObject::getLocal("model.ChordsBookmarks")->data().set("c", 3);
     EXPECT_FALSE(rt::LocalObject::getLocal("model.ChordsBookmarks")->flush());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
 }
@@ -292,3 +373,188 @@ TEST_F(StorageTest, StaleTemporariesAreRemovedWhenTheObjectOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+Value dictOf(std::initializer_list<std::pair<const char*, Value>> entries) {
+    Value d = Value::dictionary();
+    for (const auto& [k, v] : entries) d.asDictionary()->set(Value(k), v);
+    return d;
+}
+
+Value record(const char* key, int fret) {
+    Value r = Value::object();
+    r.set("key", key);
+    r.set("fret", fret);
+    return r;
+}
+
+// Two instances of the app on one folder, as two objects of one name: each opened the
+// file before the other saved.
+struct TwoInstances {
+    std::shared_ptr<rt::LocalObject> a, b;
+    explicit TwoInstances(const std::function<void(Value&)>& before) {
+        auto first = rt::LocalObject::getLocal("settings");
+        before(first->data());
+        EXPECT_TRUE(first->flush());
+        rt::LocalObject::resetForTests();
+        a = rt::LocalObject::getLocal("settings");
+        rt::LocalObject::resetForTests();
+        b = rt::LocalObject::getLocal("settings");
+    }
+    static Value stored() {
+        rt::LocalObject::resetForTests();
+        return rt::LocalObject::getLocal("settings")->data();
+    }
+};
+
+}  // namespace
+
+// A save writes what this process changed over what the file holds now: a process that
+// changed nothing writes nothing, members and dictionary entries set or removed in either
+// instance survive the other's save, and a record is replaced whole.
+TEST_F(StorageTest, FlushMergesThisProcessesChangesIntoWhatTheFileHoldsNow) {
+    auto base = [](Value& d) {
+        d.set("notation", "A B C");
+        d.set("marks", dictOf({{"C", record("C", 0)}, {"D", record("D", 2)}}));
+        d.set("rated", record("stars", 3));
+    };
+    {
+        SCOPED_TRACE("nothing changed");
+        TwoInstances two(base);
+        two.a->data().set("notation", "A H C");
+        ASSERT_TRUE(two.a->flush());
+        const auto bytes = rt::readFileBytes(two.a->path());
+        const auto written = fs::last_write_time(two.a->path());
+        two.b->data().set("notation", "A B C");  // set to what it already held: no change
+        ASSERT_TRUE(two.b->flush());
+        EXPECT_EQ(rt::readFileBytes(two.a->path()), bytes);
+        EXPECT_EQ(fs::last_write_time(two.a->path()), written);
+        EXPECT_EQ(TwoInstances::stored().get("notation"), Value("A H C"));
+    }
+    {
+        SCOPED_TRACE("both change");
+        SetUp();
+        TwoInstances two(base);
+        auto aMarks = two.a->data().get("marks").asDictionary();
+        aMarks->set(Value("E"), record("E", 0));  // a bookmark added in each
+        aMarks->remove(Value("C"));               // and one removed
+        Value rated = record("stars", 5);
+        two.a->data().set("rated", rated);
+        two.a->data().set("tuning", "drop D");
+        ASSERT_TRUE(two.a->flush());
+        auto bMarks = two.b->data().get("marks").asDictionary();
+        bMarks->set(Value("F"), record("F", 1));
+        bMarks->set(Value("D"), record("D", 7));  // changed here only
+        two.b->data().asObject()->remove("notation");
+        Value bRated = Value::object();
+        bRated.set("time", 9);
+        two.b->data().set("rated", bRated);
+        ASSERT_TRUE(two.b->flush());
+        // b took on a's changes as well.
+        EXPECT_EQ(two.b->data().get("tuning"), Value("drop D"));
+        const Value s = TwoInstances::stored();
+        EXPECT_TRUE(s.deepEquals(two.b->data()));
+        EXPECT_EQ(s.get("tuning"), Value("drop D"));
+        EXPECT_TRUE(s.get("notation").isUndefined());
+        // The later save's record, whole: no "stars" of the other's.
+        EXPECT_TRUE(s.get("rated").deepEquals(bRated));
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : s.get("marks").asDictionary()->entries) keys.push_back(k.asString());
+        EXPECT_EQ(keys, (std::vector<std::string>{"D", "F", "E"}));
+        EXPECT_TRUE(s.get("marks").asDictionary()->find(Value("D"))->deepEquals(record("D", 7)));
+        // A later save of a, which changed nothing since, keeps all of it.
+        ASSERT_TRUE(two.a->flush());
+        EXPECT_TRUE(TwoInstances::stored().deepEquals(s));
+    }
+}
+
+// Processes saving the same file at once each add their own entries: with the lock and
+// the merge, none is lost and the file always decodes.
+TEST_F(StorageTest, ConcurrentSavesOfManyProcessesLoseNothing) {
+    ASSERT_TRUE(rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak"));
+    rt::LocalObject::resetForTests();
+    constexpr int processes = 6, each = 15;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rt::LocalObject::resetForTests();
+            auto so = rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak");
+            bool ok = so != nullptr;
+            for (int i = 0; ok && i < each; ++i) {
+                Value marks = so->data().get("marks");
+                if (!marks.isDictionary()) {
+                    marks = Value::dictionary();
+                    so->data().set("marks", marks);
+                }
+                marks.asDictionary()->set(Value(std::to_string(p) + "-" + std::to_string(i)), record("C", i));
+                ok = so->flush();
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        children.push_back(child);
+    }
+    for (pid_t c : children) {
+        int status = 0;
+        ::waitpid(c, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    rt::LocalObject::resetForTests();
+    auto so = rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak");
+    ASSERT_TRUE(so->data().get("marks").isDictionary());
+    EXPECT_EQ(so->data().get("marks").asDictionary()->entries.size(), std::size_t(processes * each));
+    EXPECT_EQ(rt::readFileBytes(so->path()), rt::readFileBytes(so->backupPath()));
+}
+
+// A replaced file keeps its mode and owner; a new one is made as always (0644 less the umask).
+TEST_F(StorageTest, ReplacedFileKeepsItsModeAndOwner) {
+    const fs::path f = dir / "settings.amf3";
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(rt::writeTextFileAtomic(f, "new"));
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms(0644));
+    for (unsigned mode : {0600u, 0640u, 0444u, 0664u}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(f, fs::perms(mode));
+        ASSERT_TRUE(rt::writeTextFileAtomic(f, "saved " + std::to_string(mode)));
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms(mode));
+        EXPECT_EQ(rt::readTextFile(f), "saved " + std::to_string(mode));
+    }
+    ::umask(mask);
+    // Giving a file to another owner takes root; others keep what they can.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(f.c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(rt::writeTextFileAtomic(f, "owned"));
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// A file that cannot be saved is reported once until it is saved, however many other
+// files are saved in between (a copy in a folder that can still be written).
+TEST_F(StorageTest, FailedSaveIsReportedOncePerFileUntilItIsSaved) {
+    const fs::path blocked = dir / "main.amf3", other = dir / "copy.dat";
+    fs::create_directories(blocked / "blocker");
+    const Bytes bytes = {1, 2, 3};
+    testing::internal::CaptureStderr();
+    for (int change = 0; change < 5; ++change) {
+        EXPECT_FALSE(rt::writeStoredFile(blocked, bytes));
+        EXPECT_TRUE(rt::writeStoredFile(other, bytes));
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "storage: cannot save " + blocked.string() +
+                       ": Is a directory; the changes are kept in memory and saved again at the next change\n");
+    // Saved once, its next failure is news again.
+    fs::remove_all(blocked);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::writeStoredFile(blocked, bytes));
+    fs::remove(blocked);
+    fs::create_directories(blocked / "blocker");
+    EXPECT_FALSE(rt::writeStoredFile(blocked, bytes));
+    EXPECT_FALSE(rt::writeStoredFile(blocked, bytes));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
