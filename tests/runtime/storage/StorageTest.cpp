@@ -267,7 +267,9 @@ TEST_F(StorageTest, BackupBringsBackADamagedOrMissingFile) {
         } else {
             fs::remove(main);
         }
-        if (c.backupDamaged) ASSERT_TRUE(rt::writeFileAtomic(backup, damaged));
+        if (c.backupDamaged) {
+            ASSERT_TRUE(rt::writeFileAtomic(backup, damaged));
+        }
         rt::LocalObject::resetForTests();
         testing::internal::CaptureStderr();
         auto again = rt::LocalObject::getLocal("model.ChordsBookmarks", "model.ChordsBookmarks.amf3.bak");
@@ -288,7 +290,9 @@ TEST_F(StorageTest, BackupBringsBackADamagedOrMissingFile) {
         // The next save keeps the damaged copy as it is.
         again->data().set("more", 1);
         ASSERT_TRUE(again->flush());
-        if (c.damage) EXPECT_EQ(rt::readFileBytes(kept), damaged);
+        if (c.damage) {
+            EXPECT_EQ(rt::readFileBytes(kept), damaged);
+        }
         EXPECT_EQ(rt::readFileBytes(backup), rt::readFileBytes(main));
     }
 }
