@@ -235,7 +235,7 @@ void Display::render() {
                 for (const SDL_Rect& r : damage) renderStageIn(*stage_, r, true);
         }
         gpuDirty_ = false;
-        presentedGpu_ = stage_->version();
+        countedGpu_ = stage_->version();
     } else {
         full = true;
     }
@@ -247,7 +247,7 @@ void Display::render() {
             SDL_RenderCopy(renderer_, gpuLayer_, &r, &r);
             renderStageIn(*native_, r, false);
         }
-        presentedNative_ = native_->version();
+        presentedNative_ = countedNative_ = native_->version();
         SDL_SetRenderTarget(renderer_, nullptr);
         return;
     }
@@ -262,7 +262,7 @@ void Display::render() {
         SDL_RenderCopy(renderer_, gpuLayer_, nullptr, nullptr);
     }
     renderStage(*native_, false);
-    presentedNative_ = native_->version();
+    presentedNative_ = countedNative_ = native_->version();
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -404,16 +404,16 @@ void Display::onFrame() {
     }
     native_->advanceFrame(dt);
     if (stage_->isStarted()) stage_->advanceFrame(dt);
-    bool changed = native_->version() != presentedNative_ || (stage_->isStarted() && stage_->version() != presentedGpu_);
+    bool changed = native_->version() != countedNative_ || (stage_->isStarted() && stage_->version() != countedGpu_);
     if (!changed) return;
     ++framesDrawn_;
+    countedNative_ = native_->version();
+    if (stage_->isStarted()) countedGpu_ = stage_->version();
+    // Offscreen nothing is drawn until a screenshot asks, and render() then draws what
+    // changed since it last drew, however many frames went by.
     if (opt_.showWindow) {
         render();
         present();
-    } else {
-        // Offscreen nothing is drawn until a screenshot asks; the frame is counted as seen.
-        presentedNative_ = native_->version();
-        if (stage_->isStarted()) presentedGpu_ = stage_->version();
     }
 }
 

@@ -117,7 +117,11 @@ private:
     int targetW_ = 0, targetH_ = 0;
     TimerId frameTimer_ = 0;
     double lastFrameMs_ = -1;
-    std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
+    // The native stage's version that screen_ shows, kept by render() alone; and the
+    // versions the frame count has seen, kept by every render and frame (headless, frames
+    // draw nothing, so the two part).
+    std::uint64_t presentedNative_ = 0;
+    std::uint64_t countedGpu_ = 0, countedNative_ = 0;
     std::string probedGl_;
     std::vector<SDL_Rect> lastDamage_;  // what the last render() changed on screen_
     bool softwareRenderer_ = false;
