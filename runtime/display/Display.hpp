@@ -28,6 +28,13 @@ enum class RendererChoice { Auto, Gl, Software };
 // "auto", "gl" or "software"; false for anything else.
 bool parseRendererChoice(const std::string& name, RendererChoice& out);
 
+// Starts SDL's video (with `moreSubsystems`), as SDL_InitSubSystem does, on the drivers
+// that can serve. Offscreen only: SDL's offscreen driver whatever $SDL_VIDEODRIVER says,
+// so that no window system is asked. Otherwise $SDL_VIDEODRIVER's drivers, or SDL's own
+// order less the window systems that cannot be reached here (Wayland's probe, without a
+// runtime folder to find a compositor in, only prints an error).
+int initVideo(bool offscreenOnly, Uint32 moreSubsystems = 0);
+
 struct DisplayOptions {
     int stageWidth = 480;
     int stageHeight = 800;
