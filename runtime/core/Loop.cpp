@@ -43,7 +43,14 @@ void Loop::reset(Clock clock) {
         std::lock_guard<std::mutex> lk(postMutex_);
         posted.swap(posted_);
     }
-    rng_.seed(20334);
+    // The virtual clock's runs repeat exactly; the app's real runs pick differently at
+    // every start (tips, ids).
+    if (clock == Clock::Virtual) {
+        rng_.seed(kVirtualSeed);
+    } else {
+        std::random_device entropy;
+        rng_.seed(std::uint64_t(entropy()) << 32 | entropy());
+    }
     timers.clear();
     frames.clear();
     posted.clear();

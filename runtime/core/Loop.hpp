@@ -88,7 +88,8 @@ public:
     void setPump(PlatformPump* pump);
     PlatformPump* pump() const { return pump_.load(); }
 
-    // Seedable uniform random source in [0, 1).
+    // Seedable uniform random source in [0, 1). reset() seeds it: with a fixed seed on
+    // the virtual clock, from the system's entropy on the real one.
     double random();
     void seedRandom(std::uint64_t seed) { rng_.seed(seed); }
 
@@ -127,7 +128,8 @@ private:
     std::vector<std::function<void()>> posted_;
     bool quit_ = false;
     std::atomic<PlatformPump*> pump_{nullptr};
-    std::mt19937_64 rng_{20334};
+    static constexpr std::uint64_t kVirtualSeed = 20334;
+    std::mt19937_64 rng_{kVirtualSeed};
 };
 
 }  // namespace rt

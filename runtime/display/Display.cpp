@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "runtime/display/GpuPainter.hpp"
@@ -35,8 +36,40 @@ int keyCodeOf(SDL_Keycode k) {
 
 Display* Display::current() { return g_current; }
 
+namespace {
+// As the Wayland client library decides: without an inherited socket or an absolute
+// display path, the compositor's socket is looked for in $XDG_RUNTIME_DIR, which must be
+// an absolute path.
+bool waylandReachable() {
+    if (const char* fd = std::getenv("WAYLAND_SOCKET"); fd && *fd) return true;
+    if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && name[0] == '/') return true;
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    return dir && dir[0] == '/';
+}
+}  // namespace
+
+int initVideo(bool offscreenOnly, Uint32 moreSubsystems) {
+    if (offscreenOnly) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (!waylandReachable()) {
+        // Taken only when $SDL_VIDEODRIVER is not set (the environment wins over it).
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* name = SDL_GetVideoDriver(i);
+            if (!name || std::strcmp(name, "wayland") == 0) continue;
+            if (!drivers.empty()) drivers += ',';
+            drivers += name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    const int status = SDL_InitSubSystem(SDL_INIT_VIDEO | moreSubsystems);
+    // Read once, when video starts: a later start chooses again.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return status;
+}
+
 Display::Display(const DisplayOptions& options) : opt_(options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (initVideo(!opt_.showWindow, SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("display: cannot start video: ") + SDL_GetError());
     targetW_ = std::max(1, opt_.stageWidth);
     targetH_ = std::max(1, opt_.stageHeight);
@@ -235,7 +268,7 @@ void Display::render() {
                 for (const SDL_Rect& r : damage) renderStageIn(*stage_, r, true);
         }
         gpuDirty_ = false;
-        presentedGpu_ = stage_->version();
+        countedGpu_ = stage_->version();
     } else {
         full = true;
     }
@@ -247,7 +280,7 @@ void Display::render() {
             SDL_RenderCopy(renderer_, gpuLayer_, &r, &r);
             renderStageIn(*native_, r, false);
         }
-        presentedNative_ = native_->version();
+        presentedNative_ = countedNative_ = native_->version();
         SDL_SetRenderTarget(renderer_, nullptr);
         return;
     }
@@ -262,7 +295,7 @@ void Display::render() {
         SDL_RenderCopy(renderer_, gpuLayer_, nullptr, nullptr);
     }
     renderStage(*native_, false);
-    presentedNative_ = native_->version();
+    presentedNative_ = countedNative_ = native_->version();
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -404,16 +437,16 @@ void Display::onFrame() {
     }
     native_->advanceFrame(dt);
     if (stage_->isStarted()) stage_->advanceFrame(dt);
-    bool changed = native_->version() != presentedNative_ || (stage_->isStarted() && stage_->version() != presentedGpu_);
+    bool changed = native_->version() != countedNative_ || (stage_->isStarted() && stage_->version() != countedGpu_);
     if (!changed) return;
     ++framesDrawn_;
+    countedNative_ = native_->version();
+    if (stage_->isStarted()) countedGpu_ = stage_->version();
+    // Offscreen nothing is drawn until a screenshot asks, and render() then draws what
+    // changed since it last drew, however many frames went by.
     if (opt_.showWindow) {
         render();
         present();
-    } else {
-        // Offscreen nothing is drawn until a screenshot asks; the frame is counted as seen.
-        presentedNative_ = native_->version();
-        if (stage_->isStarted()) presentedGpu_ = stage_->version();
     }
 }
 

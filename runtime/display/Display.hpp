@@ -28,6 +28,13 @@ enum class RendererChoice { Auto, Gl, Software };
 // "auto", "gl" or "software"; false for anything else.
 bool parseRendererChoice(const std::string& name, RendererChoice& out);
 
+// Starts SDL's video (with `moreSubsystems`), as SDL_InitSubSystem does, on the drivers
+// that can serve. Offscreen only: SDL's offscreen driver whatever $SDL_VIDEODRIVER says,
+// so that no window system is asked. Otherwise $SDL_VIDEODRIVER's drivers, or SDL's own
+// order less the window systems that cannot be reached here (Wayland's probe, without a
+// runtime folder to find a compositor in, only prints an error).
+int initVideo(bool offscreenOnly, Uint32 moreSubsystems = 0);
+
 struct DisplayOptions {
     int stageWidth = 480;
     int stageHeight = 800;
@@ -117,7 +124,11 @@ private:
     int targetW_ = 0, targetH_ = 0;
     TimerId frameTimer_ = 0;
     double lastFrameMs_ = -1;
-    std::uint64_t presentedGpu_ = 0, presentedNative_ = 0;
+    // The native stage's version that screen_ shows, kept by render() alone; and the
+    // versions the frame count has seen, kept by every render and frame (headless, frames
+    // draw nothing, so the two part).
+    std::uint64_t presentedNative_ = 0;
+    std::uint64_t countedGpu_ = 0, countedNative_ = 0;
     std::string probedGl_;
     std::vector<SDL_Rect> lastDamage_;  // what the last render() changed on screen_
     bool softwareRenderer_ = false;

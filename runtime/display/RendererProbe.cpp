@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/display/Display.hpp"
+
 extern char** environ;
 
 namespace rt {
@@ -44,7 +46,7 @@ bool writeAll(int fd, const std::string& s) {
 // hang), the process just ends once the answer is out.
 [[noreturn]] void answerProbe() {
     int status = 1;
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    if (initVideo(false) == 0) {
         SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
         SDL_Renderer* r =
             w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;

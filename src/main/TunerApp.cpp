@@ -166,7 +166,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     d.showWindow = !options.headless;
     d.renderer = options.renderer;
     if (!options.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (rt::initVideo(false) != 0)
             throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                      "); run with --headless to use the app without one");
         // Without a display SDL falls back to drivers that show nothing; unless the user

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/utils/MicController.hpp"
@@ -190,4 +193,43 @@ TEST(Lifetime, AnInstanceThatChangedNothingKeepsWhatAnotherOneStored) {
     EXPECT_EQ(notation->asString(), "A H C D E F G");
     rt::LocalObject::resetForTests();
     rt::Folders::setStorageDir({});
+}
+
+// Without a window system or a runtime folder (no XDG_RUNTIME_DIR), a headless run, which
+// needs neither, prints nothing about them; the run that wants a window says only that it
+// found none.
+TEST(Lifetime, BinarySaysNothingOfWindowSystemsItDoesNotUse) {
+    const std::string fixture = std::string(TUNER_SOURCE_DIR) + "/tests/fixtures/bass-b0-pluck.wav";
+    struct Case {
+        const char* name;
+        std::string args;
+        bool succeeds;
+        int stderrLines;
+    };
+    const Case cases[] = {
+        // The tuner hearing a file, then the metronome playing.
+        {"headless",
+         "--headless --run-ms 14000 --tap 6000:359,943 --tap 8000:240,800 --mic-file " + fixture +
+             " --key 10000:back --tap 11500:240,510 --tap 13000:359,730",
+         true, 0},
+        {"no-display", "--run-ms 1000", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = freshDir(std::string("quiet-") + c.name);
+        const fs::path err = dir / "stderr.txt";
+        std::string cmd =
+            "env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER "
+            "-u SDL_AUDIODRIVER " +
+            std::string(TUNER_BINARY) + " " + c.args + " --storage-dir " + dir.string() + " --app-dir " +
+            TUNER_SOURCE_DIR + " --record " + (dir / "played.wav").string() +
+            " --shot 9500:" + (dir / "tuner.png").string() + " >/dev/null 2>" + err.string();
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status) == 0, c.succeeds) << "exit status " << WEXITSTATUS(status);
+        std::ifstream f(err);
+        std::string text((std::istreambuf_iterator<char>(f)), {});
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.stderrLines) << text;
+        EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
+    }
 }

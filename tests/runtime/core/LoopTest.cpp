@@ -155,6 +155,24 @@ TEST(Loop, WallClockAdvancesWithVirtualTimeAndRandomIsSeedable) {
     EXPECT_LT(r1, 1.0);
 }
 
+// A start on the real clock (the app in a window) draws a sequence of its own; starts on
+// the virtual clock (headless runs, tests) all draw the same one.
+TEST(Loop, RealClockStartsDrawAfreshWhileVirtualStartsRepeat) {
+    auto& loop = Loop::main();
+    auto draws = [&](Loop::Clock clock) {
+        loop.reset(clock);
+        std::vector<double> v;
+        for (int i = 0; i < 4; ++i) v.push_back(loop.random());
+        return v;
+    };
+    const auto real = draws(Loop::Clock::Real);
+    EXPECT_NE(draws(Loop::Clock::Real), real);
+    const auto virtual1 = draws(Loop::Clock::Virtual);
+    EXPECT_EQ(draws(Loop::Clock::Virtual), virtual1);
+    EXPECT_NE(real, virtual1);
+    loop.reset(Loop::Clock::Virtual);
+}
+
 TEST(Loop, RealClockRunForWaitsForTimers) {
     auto& loop = Loop::main();
     loop.reset(Loop::Clock::Real);

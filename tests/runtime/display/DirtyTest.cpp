@@ -216,3 +216,77 @@ TEST(PartialRedraw, TheSoftwareRenderersWindowShowsWhatAWholeCopyWould) {
 }
 
 }  // namespace
+
+// Headless, frames only count what changed and draw nothing: a screenshot after a change
+// and some frames shows what a display that never drew the old picture shows. The native
+// stage draws over a started GPU stage, as the app's start-up screens do.
+namespace {
+
+struct Layers {
+    std::shared_ptr<rt::Quad> gpuNote = std::make_shared<rt::Quad>(30, 20, 0xFF0000);
+    std::shared_ptr<rt::Quad> backdrop = std::make_shared<rt::Quad>(120, 80, 0x222222);
+    std::shared_ptr<rt::Quad> bar = std::make_shared<rt::Quad>(40, 10, 0x00FF00);
+    std::shared_ptr<rt::Quad> notice = std::make_shared<rt::Quad>(60, 40, 0xFFFFFF);
+
+    explicit Layers(rt::Display& d) {
+        d.stage().setColor(0x101010);
+        d.nativeStage().setColor(0x303030);
+        d.stage().start();
+        gpuNote->setPosition(10, 10);
+        d.stage().addChild(gpuNote);
+        backdrop->setAlpha(0.5);
+        d.nativeStage().addChild(backdrop);
+        bar->setPosition(40, 60);
+        d.nativeStage().addChild(bar);
+        notice->setPosition(30, 20);
+    }
+};
+
+struct LayerChange {
+    const char* name;
+    std::function<void(rt::Display&, Layers&)> apply;
+};
+
+TEST(HeadlessRender, AfterFramesEqualsAFreshRender) {
+    const LayerChange changes[] = {
+        {"native child added", [](rt::Display& d, Layers& l) { d.nativeStage().addChild(l.notice); }},
+        {"native child replaced",
+         [](rt::Display& d, Layers& l) {
+             l.bar->removeFromParent();
+             l.backdrop->removeFromParent();
+             d.nativeStage().addChild(l.notice);
+         }},
+        {"native child moved", [](rt::Display&, Layers& l) { l.bar->setX(70); }},
+        {"native stage recoloured", [](rt::Display& d, Layers&) { d.nativeStage().setColor(0x404040); }},
+        {"gpu child moved under the native stage", [](rt::Display&, Layers& l) { l.gpuNote->setX(50); }},
+        {"both change",
+         [](rt::Display& d, Layers& l) {
+             l.gpuNote->setColor(0x0000FF);
+             d.nativeStage().addChild(l.notice);
+         }},
+    };
+    for (const LayerChange& c : changes)
+        for (double framesMs : {0.0, 100.0}) {
+            SCOPED_TRACE(std::string(c.name) + (framesMs > 0 ? ", frames between" : ", no frame between"));
+            // The same change after the same frames, on a display that drew the picture
+            // before it or on one that did not.
+            auto picture = [&](bool drawnBefore) {
+                rt::Display d({.stageWidth = 120, .stageHeight = 80});
+                Layers l(d);
+                rt::Loop::main().runFor(50);
+                if (drawnBefore) d.screenshot();
+                c.apply(d, l);
+                rt::Loop::main().runFor(framesMs);
+                return d.screenshot();
+            };
+            auto later = picture(true), fresh = picture(false);
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 120; ++x)
+                    if (!pixelNear("", "", later->getPixel32(x, y), fresh->getPixel32(x, y))) ++differing;
+            EXPECT_EQ(differing, 0);
+            if (differing) saveShot(*later, std::string("headless_later_") + c.name);
+        }
+}
+
+}  // namespace
