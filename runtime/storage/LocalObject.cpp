@@ -55,9 +55,10 @@ std::shared_ptr<LocalObject> LocalObject::getLocal(const std::string& name) {
     if (fs::exists(obj->path_, ec)) {
         // A file we cannot use leaves the object empty, but stays on disk until the
         // next flush, so nothing is thrown away just by opening.
-        auto bytes = readFileBytes(obj->path_);
+        std::string why;
+        auto bytes = readFileBytes(obj->path_, kStoredFileMaxBytes, &why);
         if (!bytes) {
-            std::fprintf(stderr, "storage: cannot read %s; starting with empty data\n", obj->path_.c_str());
+            std::fprintf(stderr, "storage: %s; starting with empty data\n", why.c_str());
         } else {
             auto res = amf3Decode(*bytes);
             if (res.ok && res.value.isObject())

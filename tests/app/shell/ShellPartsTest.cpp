@@ -227,7 +227,7 @@ TEST(CommandLine, ARecordingThatCannotBeWrittenEndsTheRunAtOnceWithStatusOne) {
     const BinaryRun r = runBinary("--headless --no-mic --run-ms 60000 --storage-dir " + (dir / "store").string() +
                                   " --shot 100:" + (dir / "shot.png").string() + " --record " + wav);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("tuner: cannot write " + wav + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tuner: cannot write " + wav + ": No such file or directory\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the run should not have started";
 
     // A recording over the microphone file would empty it before it is heard.
