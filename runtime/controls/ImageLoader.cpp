@@ -1,10 +1,10 @@
 #include "runtime/controls/ImageLoader.hpp"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
 #include <exception>
 #include <filesystem>
 #include <fstream>

@@ -1,13 +1,13 @@
 #include "runtime/media/WavDecoder.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 #include <optional>
 

@@ -1,20 +1,20 @@
 #include "runtime/storage/Folders.hpp"
 
-#include "runtime/core/Files.hpp"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "runtime/core/Files.hpp"
 
 namespace rt {
 

@@ -59,8 +59,10 @@ void PrivacyScreen::build() {
     std::string page;
     const auto file = rt::Folders::appDir() / PAGE;
     std::string why;
-    if (auto bytes = rt::readFileBytes(file, kMaxPageBytes, &why)) page.assign(bytes->begin(), bytes->end());
-    else std::fprintf(stderr, "tuner: %s; the privacy notice shows without its page\n", why.c_str());
+    if (auto bytes = rt::readFileBytes(file, kMaxPageBytes, &why))
+        page.assign(bytes->begin(), bytes->end());
+    else
+        std::fprintf(stderr, "tuner: %s; the privacy notice shows without its page\n", why.c_str());
     // The text field shows what is not UTF-8 as replacement characters; one line says so.
     if (!rt::isValidUtf8(page))
         std::fprintf(stderr, "tuner: %s is not UTF-8 text; the bytes that are not show as replacement characters\n",

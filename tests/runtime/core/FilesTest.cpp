@@ -1,8 +1,8 @@
 // The app's files at their edges: only regular files are opened, a pipe never blocks the
 // open, a file over the caller's limit is refused before it is read, and every refusal is
 // one line naming the file and the reason.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +24,9 @@ fs::path freshDir(const std::string& name) {
     return d;
 }
 
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 }  // namespace
 
@@ -126,10 +128,12 @@ TEST(Files, TextLayoutTakesOnlyUtf8WithoutNul) {
     const Case cases[] = {
         {"plain", "plain"},
         {"caf\xc3\xa9 \xe2\x99\xaf", "caf\xc3\xa9 \xe2\x99\xaf"},
-        {std::string("a\0b", 3), "a\xef\xbf\xbd" "b"},
+        {std::string("a\0b", 3),
+         "a\xef\xbf\xbd"
+         "b"},
         {"\xff\xfe", "\xef\xbf\xbd\xef\xbf\xbd"},
-        {"\xc3", "\xef\xbf\xbd"},                  // cut short
-        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},  // overlong
+        {"\xc3", "\xef\xbf\xbd"},                                  // cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong
         {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
     };
     for (const Case& c : cases) {
