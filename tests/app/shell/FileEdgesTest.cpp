@@ -233,6 +233,10 @@ TEST(FileEdges, AppAndStoredFilesThatCannotBeUsedAreNamedOnceAndTheRunGoesOn) {
         {"assets/ui/bg.jpg", false, "picture: cannot read "},
         {"assets/privacyPolicy.html", false, "tuner: cannot read "},
         {"dravlen_mirokat_model.amf3", true, "storage: cannot read "},
+        {"model.ChordsBookmarks.amf3", true, "storage: cannot read "},
+        {"model.UserData.amf3", true, "storage: cannot read "},
+        // The settings' copy, read when the settings file is gone (as in this fresh folder).
+        {"dravlen_mirokat_model/save_1.dat", true, "storage: cannot read "},
     };
     for (const Edge& e : edges)
         for (Kind kind : {Kind::Pipe, Kind::Directory, Kind::Huge}) {
@@ -240,6 +244,7 @@ TEST(FileEdges, AppAndStoredFilesThatCannotBeUsedAreNamedOnceAndTheRunGoesOn) {
             fs::create_directories(dir / "store");
             const fs::path app = appFolder(dir);
             const fs::path file = (e.stored ? dir / "store" : app) / e.file;
+            fs::create_directories(file.parent_path());
             replaceBy(file, kind);
             const AppRun r = runApp(tunerRun(dir, app), 20);
             const std::string what = std::string(e.file) + " as a " + kindName(kind) + ": " + r.out;
