@@ -328,7 +328,8 @@ TEST(FileEdges, AStopSignalDuringALongDecodeEndsTheRunSoon) {
                                  "--mic-file", wav.string(), "--record", rec.string()},
                                 30, sig, 1.0);
         EXPECT_EQ(r.status, 0) << sig << ": " << r.out;
-        EXPECT_LT(r.seconds, 3.0) << sig;
+        // Seconds, not the minutes the decode would take (generous for a sanitized build).
+        EXPECT_LT(r.seconds, 10.0) << sig;
         EXPECT_EQ(r.out, "") << sig;
         const rt::WavResult written = rt::readWavFile(rec);
         EXPECT_TRUE(written.ok()) << written.error;
