@@ -1,7 +1,9 @@
 #include "runtime/anim/VectorArt.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/core/Files.hpp"
 
 namespace rt {
 
@@ -25,14 +27,14 @@ std::shared_ptr<VectorArt> VectorArt::fromSvg(std::string_view svg, const std::s
 
 std::shared_ptr<VectorArt> VectorArt::fromFile(const std::filesystem::path& path, const std::string& elementId,
                                                std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path.string();
+    // Artwork is tens of KB; a file far beyond that is not artwork.
+    FileBytes read = readWholeFile(path, std::uint64_t{64} << 20);
+    if (!read.ok()) {
+        if (error) *error = read.error;
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromSvg(text.str(), elementId, error);
+    return fromSvg(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), elementId,
+                   error);
 }
 
 void VectorArt::render(Painter& painter, const Matrix& toTarget, double alpha) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "runtime/audio/AudioOutput.hpp"
+#include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
 #include "runtime/core/Loop.hpp"
 #include "runtime/media/WavDecoder.hpp"
 #ifdef TUNER_HAVE_STORAGE
@@ -154,6 +157,8 @@ bool Sound::decodeMp3File(const std::string& path, SoundSamples& out, std::strin
         error = "the MP3 decoder could not start";
         return false;
     }
+    // Opened first, closed last: the decoder reads it until its handle is gone.
+    OpenFile file = OpenFile::forReading(path, kMaxFileBytes);
     int err = MPG123_OK;
     Mpg123Handle m;
     m.h = mpg123_new(nullptr, &err);
@@ -166,8 +171,12 @@ bool Sound::decodeMp3File(const std::string& path, SoundSamples& out, std::strin
     mpg123_param(m.h, MPG123_FORCE_RATE, AudioOutput::kRate, 0);
     mpg123_format_none(m.h);
     mpg123_format(m.h, AudioOutput::kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open(m.h, path.c_str()) != MPG123_OK) {
-        error = path + ": cannot open (" + mpg123_strerror(m.h) + ")";
+    if (!file.ok()) {
+        error = file.error();
+        return false;
+    }
+    if (mpg123_open_fd(m.h, file.fd()) != MPG123_OK) {
+        error = escapeBytes(path) + ": cannot open (" + mpg123_strerror(m.h) + ")";
         return false;
     }
     long rate = 0;
@@ -178,19 +187,22 @@ bool Sound::decodeMp3File(const std::string& path, SoundSamples& out, std::strin
         // frame yields more than 64 output frames per byte, even resampled to 44.1 kHz:
         // a header claiming more is ignored (it would only cost a reallocation).
         off_t length = mpg123_length(m.h);
-        std::error_code ec;
-        auto bytes = std::filesystem::file_size(path, ec);
-        if (length > 0 && !ec && std::uintmax_t(length) <= bytes * 64)
+        if (length > 0 && std::uint64_t(length) <= file.size() * 64)
             samples.reserve(std::size_t(length) * std::size_t(channels));
     }
     std::vector<unsigned char> buf(64 * 1024);
     for (;;) {
+        if (Loop::stopRequested()) {
+            error = "stopped";
+            samples.clear();
+            return false;
+        }
         std::size_t got = 0;
         int rc = mpg123_read(m.h, buf.data(), buf.size(), &got);
         if (rc == MPG123_NEW_FORMAT) {
             mpg123_getformat(m.h, &rate, &channels, &encoding);
             if (channels != out.channels && !samples.empty()) {
-                error = path + ": the channel count changes within the file";
+                error = escapeBytes(path) + ": the channel count changes within the file";
                 samples.clear();
                 return false;
             }
@@ -200,14 +212,14 @@ bool Sound::decodeMp3File(const std::string& path, SoundSamples& out, std::strin
         samples.insert(samples.end(), f, f + got / sizeof(float));
         if (rc == MPG123_DONE) break;
         if (rc == MPG123_NEW_FORMAT || rc == MPG123_OK) continue;
-        error = path + ": " + mpg123_strerror(m.h);
+        error = escapeBytes(path) + ": " + mpg123_strerror(m.h);
         samples.clear();
         return false;
     }
     samples.resize(samples.size() / std::size_t(out.channels) * std::size_t(out.channels));
     samples.shrink_to_fit();
     if (samples.empty()) {
-        error = path + ": no MP3 audio in the file";
+        error = escapeBytes(path) + ": no MP3 audio in the file";
         return false;
     }
     return true;
@@ -298,6 +310,8 @@ std::shared_ptr<Sound> Sound::fromWav(std::span<const std::uint8_t> bytes, std::
 void Sound::finishLoad(std::shared_ptr<const SoundSamples> samples, std::string error) {
     loading_ = false;
     if (!error.empty()) {
+        // A sound the app wanted and cannot play: say which, once per load.
+        if (!Loop::stopRequested()) std::fprintf(stderr, "sound: %s\n", error.c_str());
         error_ = error;
         DataEvent e(IO_ERROR, error_);
         dispatchEvent(e);

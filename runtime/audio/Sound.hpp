@@ -82,7 +82,11 @@ public:
     // when the output has none free.
     std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 1);
 
-    // Decodes an MP3 file to 44.1-kHz stereo float frames, or gives the reason it could not.
+    // MP3 files larger than this are not read (the app's note recordings are 36 KB; this
+    // is about a quarter of an hour at 128 kbit/s).
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{16} << 20;
+    // Decodes an MP3 file to 44.1-kHz stereo float frames, or gives the reason it could not
+    // (one that is not a regular file is refused without blocking on it).
     static bool decodeMp3File(const std::string& path, std::vector<float>& frames, std::string& error);
     // The same in the file's own channels (mono or stereo), the samples exactly as long as
     // the recording.

@@ -1,16 +1,18 @@
 #include "runtime/controls/ImageLoader.hpp"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <vector>
 
+#include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
 #include "runtime/core/Loop.hpp"
 #include "runtime/storage/Folders.hpp"
 
@@ -22,6 +24,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX];  // the first, kept for the caller instead of printed bare
 };
 
 void onJpegError(j_common_ptr info) {
@@ -30,10 +33,15 @@ void onJpegError(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
+void onJpegMessage(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    if (err->warning[0] == '\0') info->err->format_message(info, err->warning);
+}
+
 struct JpegOut {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    std::string error;
+    std::string error, warning;
 };
 
 // Only trivially destructible locals live in this frame, so the error jump skips no
@@ -43,6 +51,7 @@ bool decodeJpegRaw(std::FILE* f, JpegOut& out) {
     JpegError err{};
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
+    err.mgr.output_message = onJpegMessage;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         out.error = std::string("JPEG: ") + err.message;
@@ -80,15 +89,17 @@ bool decodeJpegRaw(std::FILE* f, JpegOut& out) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (err.warning[0] != '\0') out.warning = std::string("JPEG: ") + err.warning;
     return true;
 }
 
-std::shared_ptr<Bitmap> decodeJpeg(std::FILE* f, std::string* error) {
+std::shared_ptr<Bitmap> decodeJpeg(std::FILE* f, const std::string& path, std::string* error, std::string* warning) {
     JpegOut out;
     if (!decodeJpegRaw(f, out)) {
-        if (error) *error = out.error;
+        if (error) *error = escapeBytes(path) + ": " + out.error;
         return nullptr;
     }
+    if (warning && !out.warning.empty()) *warning = escapeBytes(path) + ": " + out.warning;
     auto bmp = std::make_shared<Bitmap>(out.width, out.height);
     std::copy(out.pixels.begin(), out.pixels.end(), bmp->data());
     bmp->markChanged();
@@ -97,10 +108,11 @@ std::shared_ptr<Bitmap> decodeJpeg(std::FILE* f, std::string* error) {
 
 }  // namespace
 
-std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* error, std::string* warning) {
+    OpenFile file = OpenFile::forReading(path, Bitmap::kMaxFileBytes);
+    std::FILE* f = file.releaseToStream("rb");
     if (!f) {
-        if (error) *error = "cannot open " + path;
+        if (error) *error = file.ok() ? "cannot read " + escapeBytes(path) : file.error();
         return nullptr;
     }
     unsigned char magic[8] = {};
@@ -108,7 +120,7 @@ std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* er
     std::rewind(f);
     std::shared_ptr<Bitmap> bmp;
     if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
-        bmp = decodeJpeg(f, error);
+        bmp = decodeJpeg(f, path, error, warning);
         std::fclose(f);
     } else if (got == 8 && magic[0] == 0x89 && magic[1] == 'P' && magic[2] == 'N' && magic[3] == 'G') {
         std::fclose(f);
@@ -149,7 +161,7 @@ void ImageLoader::setSource(const std::string& pathOrName) {
         // Nothing may escape the worker: get() would throw it into a frame handler. A picture
         // that does not fit in memory is an error like any other undecodable file.
         try {
-            r.bitmap = decodeImageFile(path, &r.error);
+            r.bitmap = decodeImageFile(path, &r.error, &r.warning);
         } catch (const std::bad_alloc&) {
             r.bitmap = nullptr;
             r.error = "not enough memory to decode " + path;
@@ -173,11 +185,14 @@ void ImageLoader::poll() {
     Result r = loading_.get();
     removeEventListener(frameListener_);
     frameListener_ = 0;
+    // One line for a picture that cannot be shown, or shows damaged.
     if (!r.bitmap) {
-        error_ = r.error.empty() ? "cannot load " + source_ : r.error;
+        error_ = r.error.empty() ? "cannot load " + escapeBytes(source_) : r.error;
+        std::fprintf(stderr, "picture: %s\n", error_.c_str());
         dispatchEvent(ControlEvent::IO_ERROR);
         return;
     }
+    if (!r.warning.empty()) std::fprintf(stderr, "picture: %s\n", r.warning.c_str());
     texture_ = Texture::fromBitmap(r.bitmap, textureScale > 0 ? textureScale : 1);
     image_ = std::make_shared<Image>(texture_);
     addChild(image_);

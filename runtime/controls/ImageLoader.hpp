@@ -16,7 +16,10 @@
 namespace rt {
 
 // Decodes a JPEG or PNG file (chosen by its first bytes); null when it cannot.
-std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* error = nullptr);
+// A picture that decodes with damage (a JPEG cut short) is returned as far as it goes, with
+// the decoder's first complaint, naming the file, in `warning`.
+std::shared_ptr<Bitmap> decodeImageFile(const std::string& path, std::string* error = nullptr,
+                                        std::string* warning = nullptr);
 
 class ImageLoader : public Control {
 public:
@@ -40,7 +43,7 @@ protected:
 private:
     struct Result {
         std::shared_ptr<Bitmap> bitmap;
-        std::string error;
+        std::string error, warning;
     };
     void poll();
 

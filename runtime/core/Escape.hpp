@@ -1,4 +1,5 @@
-// Quoting outside input in messages: bytes that a terminal would act on never reach it.
+// Quoting outside input in messages: bytes that a terminal would act on never reach it;
+// and making outside bytes into text that the text layout accepts.
 #pragma once
 
 #include <string>
@@ -10,5 +11,10 @@ namespace rt {
 // (C0, DEL and the C1 range) and bytes that are not valid UTF-8. Printable ASCII and
 // valid UTF-8 characters stay as they are.
 std::string escapeBytes(std::string_view text);
+
+// Whether the text is UTF-8 without NUL bytes, as text layout takes it.
+bool isValidUtf8(std::string_view text);
+// The text with every byte that is not part of such UTF-8 replaced by U+FFFD.
+std::string makeValidUtf8(std::string_view text);
 
 }  // namespace rt

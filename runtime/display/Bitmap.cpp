@@ -1,14 +1,18 @@
 #include "runtime/display/Bitmap.hpp"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
 #include "runtime/display/CairoPainter.hpp"
 #include "runtime/display/DisplayObject.hpp"
 
@@ -71,23 +75,74 @@ void Bitmap::draw(const DisplayObject& source, const Matrix& matrix, bool smooth
     ++version_;
 }
 
-bool Bitmap::savePng(const std::string& path) const {
+namespace {
+
+struct PngOut {
+    int fd;
+    int error = 0;
+};
+
+cairo_status_t writeToFd(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<PngOut*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::write(out->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            out->error = n < 0 ? errno : EIO;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t readFromFd(void* closure, unsigned char* data, unsigned int length) {
+    const int fd = *static_cast<int*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::read(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return CAIRO_STATUS_READ_ERROR;
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool Bitmap::savePng(const std::string& path, std::string* error) const {
+    OpenFile file = OpenFile::forWriting(path);
+    if (!file.ok()) {
+        if (error) *error = file.error();
+        return false;
+    }
     cairo_surface_t* s = const_cast<Bitmap*>(this)->createSurface();
-    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    PngOut out{file.fd()};
+    const cairo_status_t status = cairo_surface_write_to_png_stream(s, writeToFd, &out);
     cairo_surface_destroy(s);
-    return ok;
+    if (status == CAIRO_STATUS_SUCCESS && out.error == 0) return true;
+    // A picture cut short is no picture: nothing half-written stays behind.
+    ::unlink(path.c_str());
+    if (error)
+        *error = "cannot write " + escapeBytes(path) + ": " +
+                 (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
+    return false;
 }
 
 namespace {
 
 // The picture size from a PNG's header (the IHDR chunk that must come first), read before
 // the decoder sizes its buffers from it: a small file can claim gigapixels.
-std::optional<std::string> checkPngHeader(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "PNG: cannot open " + path;
+std::optional<std::string> checkPngHeader(int fd, const std::string& path) {
     unsigned char h[24] = {};
-    const std::size_t got = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
+    std::size_t got = 0;
+    while (got < sizeof h) {
+        const ssize_t n = ::pread(fd, h + got, sizeof h - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (got < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return "PNG: not a PNG file: " + path;
@@ -105,11 +160,17 @@ std::optional<std::string> checkPngHeader(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<Bitmap> Bitmap::loadPng(const std::string& path, std::string* error) {
-    if (auto problem = checkPngHeader(path)) {
+    OpenFile file = OpenFile::forReading(path, kMaxFileBytes);
+    if (!file.ok()) {
+        if (error) *error = "PNG: " + file.error();
+        return nullptr;
+    }
+    if (auto problem = checkPngHeader(file.fd(), path)) {
         if (error) *error = *problem;
         return nullptr;
     }
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    int fd = file.fd();
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readFromFd, &fd);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         if (error) *error = std::string("PNG: ") + cairo_status_to_string(cairo_surface_status(s)) + ": " + path;
         cairo_surface_destroy(s);

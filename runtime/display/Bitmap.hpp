@@ -57,7 +57,11 @@ public:
                width * height <= kMaxDecodedPixels;
     }
 
-    bool savePng(const std::string& path) const;
+    // False when the file cannot be written, with the reason in `error` ("cannot write
+    // PATH: No such file or directory"); a file that breaks off midway is removed.
+    bool savePng(const std::string& path, std::string* error = nullptr) const;
+    // Picture files larger than this are not read (the app's own are tens of KB).
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
     // Null when the file cannot be read or decoded, or is too large; `error` says why.
     static std::shared_ptr<Bitmap> loadPng(const std::string& path, std::string* error = nullptr);
 

@@ -309,7 +309,9 @@ std::shared_ptr<Bitmap> Display::screenshot() {
     return bmp;
 }
 
-bool Display::saveScreenshot(const std::string& path) { return screenshot()->savePng(path); }
+bool Display::saveScreenshot(const std::string& path, std::string* error) {
+    return screenshot()->savePng(path, error);
+}
 
 std::shared_ptr<Bitmap> Display::windowPixels() {
     int ow = 0, oh = 0;

@@ -74,7 +74,7 @@ public:
     void render();
     // What the screen shows: render() then the pixels read back.
     std::shared_ptr<Bitmap> screenshot();
-    bool saveScreenshot(const std::string& path);
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     // What the window itself shows (its own size, letterboxed), read back as presented.
     std::shared_ptr<Bitmap> windowPixels();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "runtime/core/Escape.hpp"
 #include "runtime/display/FontRegistry.hpp"
 
 namespace rt {
@@ -143,6 +144,8 @@ const std::vector<TextField::Block>& TextField::layout() const {
         }
         shown.swap(t);
     }
+    // Pango warns about text that is not UTF-8 once per layout, and lays none of it out.
+    if (!isValidUtf8(shown)) shown = makeValidUtf8(shown);
 
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, format_.font.empty() ? "sans-serif" : format_.font.c_str());

@@ -1,19 +1,19 @@
 #include "runtime/media/WavDecoder.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 #include <optional>
 
 #include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
+#include "runtime/core/Loop.hpp"
 
 namespace rt {
 namespace {
@@ -215,6 +215,7 @@ struct Header {
 };
 
 const char* const kReadFailed = "read error";
+const char* const kStopped = "stopped";
 
 // Walks the chunks and checks the format; the samples are not read. Gives an error message,
 // or nothing when `h` describes a usable recording.
@@ -231,6 +232,8 @@ std::optional<std::string> readHeader(Source& src, Header& h) {
     bool haveData = false;
     std::uint64_t pos = 12;
     while (pos + 8 <= fileSize) {
+        // Gigabytes of empty chunks take seconds to walk.
+        if (Loop::stopRequested()) return std::string(kStopped);
         if (!src.read(pos, hdr, 8)) return std::string(kReadFailed);
         std::uint64_t size = le32(hdr + 4);
         const std::uint64_t body = pos + 8;
@@ -292,6 +295,8 @@ bool readBlocks(Source& src, const Header& h, Sink&& sink) {
     std::vector<std::uint8_t> raw(std::min(blockFrames, h.frames) * align);
     std::vector<float> samples(std::min(blockFrames, h.frames) * ch);
     for (std::size_t done = 0; done < h.frames;) {
+        // A long recording takes seconds: a stop signal ends the decode at the next block.
+        if (Loop::stopRequested()) return false;
         const std::size_t n = std::min(blockFrames, h.frames - done);
         if (!src.read(h.dataOffset + static_cast<std::uint64_t>(done) * align, raw.data(), n * align)) return false;
         convert(h.format, raw.data(), n * ch, samples.data());
@@ -301,16 +306,24 @@ bool readBlocks(Source& src, const Header& h, Sink&& sink) {
     return true;
 }
 
+// A decode that gave up: for a stop request, or for `message`.
+WavResult failOrStopped(std::string message) {
+    const bool stopped = Loop::stopRequested();
+    WavResult r = fail(stopped ? std::string(kStopped) : std::move(message));
+    r.stopped = stopped;
+    return r;
+}
+
 WavResult decodeWhole(Source& src) {
     Header h;
-    if (auto err = readHeader(src, h)) return fail(*err);
+    if (auto err = readHeader(src, h)) return failOrStopped(*err);
     WavResult r;
     r.audio.sampleRate = h.format.sampleRate;
     r.audio.channels = h.format.channels;
     r.audio.samples.reserve(h.frames * static_cast<std::size_t>(h.format.channels));
     const auto ch = static_cast<std::size_t>(h.format.channels);
     if (!readBlocks(src, h, [&](const float* s, std::size_t n) { r.audio.samples.insert(r.audio.samples.end(), s, s + n * ch); }))
-        return fail(kReadFailed);
+        return failOrStopped(kReadFailed);
     r.warning = std::move(h.warning);
     return r;
 }
@@ -319,7 +332,7 @@ WavResult decodeWhole(Source& src) {
 // in memory as the mono 44.1 kHz result.
 WavResult decodeMono44100(Source& src) {
     Header h;
-    if (auto err = readHeader(src, h)) return fail(*err);
+    if (auto err = readHeader(src, h)) return failOrStopped(*err);
     WavResult r;
     r.audio.sampleRate = kWavStandardRate;
     r.audio.channels = 1;
@@ -333,7 +346,7 @@ WavResult decodeMono44100(Source& src) {
         mixFrames(s, n, ch, mono.data());
         resampler.push(mono.data(), n, r.audio.samples);
     });
-    if (!read) return fail(kReadFailed);
+    if (!read) return failOrStopped(kReadFailed);
     resampler.finish(r.audio.samples);
     r.warning = std::move(h.warning);
     return r;
@@ -341,18 +354,14 @@ WavResult decodeMono44100(Source& src) {
 
 template <typename Decode>
 WavResult decodeFile(const std::filesystem::path& path, Decode&& decode) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
-    struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (!statted || !S_ISREG(st.st_mode)) {
-        const std::string why = !statted ? std::strerror(errno) : S_ISDIR(st.st_mode) ? "Is a directory" : "not a file";
-        ::close(fd);
-        return fail("cannot read " + path.string() + ": " + why);
-    }
-    FileSource src(fd, static_cast<std::uint64_t>(st.st_size));
+    // Streamed, and bounded by the header's checks (at most kWavMaxSeconds of audio), so
+    // any size of file may be given.
+    OpenFile file = OpenFile::forReading(path, kAnySize);
+    if (!file.ok()) return fail(file.error());
+    const std::uint64_t size = file.size();
+    FileSource src(file.release(), size);
     WavResult r = decode(src);
-    if (!r) r.error = path.string() + ": " + r.error;
+    if (!r && !r.stopped) r.error = path.string() + ": " + r.error;
     if (!r.warning.empty()) r.warning = path.string() + ": " + r.warning;
     return r;
 }

@@ -30,6 +30,7 @@ struct WavResult {
     WavAudio audio;
     std::string error;    // empty on success
     std::string warning;  // on success, what was taken on trust (a cut-off recording); else empty
+    bool stopped = false;  // the decode was given up for a stop request (Loop::requestStop)
 
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }
@@ -55,7 +56,9 @@ inline constexpr int kWavMaxSeconds = 3600;
 // The file is read as a stream: the header is checked before any sample is read, and
 // the samples are read a block at a time.
 WavResult decodeWav(std::span<const std::uint8_t> bytes);
-// Reads and decodes a file; an unreadable file gives an error naming the path.
+// Reads and decodes a file; an unreadable file, or one that is not a regular file (a pipe
+// never blocks the open), gives an error naming the path. A stop request (a signal) gives
+// up the decode between two blocks, with `stopped` set.
 WavResult readWavFile(const std::filesystem::path& path);
 // As toMono44100(decodeWav(...).audio), but each block is mixed down and resampled as it
 // is read, so memory holds the mono 44.1 kHz result and one block, whatever the file's

@@ -1,7 +1,11 @@
 #include "runtime/media/WavWriter.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
 
 namespace rt {
 
@@ -21,6 +25,10 @@ constexpr std::size_t kHeaderBytes = 12 + (8 + 18) + (8 + 4) + 8;
 
 WavStreamWriter::~WavStreamWriter() { close(); }
 
+std::string WavStreamWriter::writeError() const {
+    return "cannot write " + escapeBytes(path_) + ": " + std::strerror(errno != 0 ? errno : EIO);
+}
+
 std::string WavStreamWriter::open(const std::filesystem::path& path, int channels, int rate) {
     close();
     path_ = path.string();
@@ -28,12 +36,15 @@ std::string WavStreamWriter::open(const std::filesystem::path& path, int channel
     rate_ = rate;
     dataBytes_ = 0;
     error_.clear();
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) return "cannot write " + path_;
+    OpenFile out = OpenFile::forWriting(path);
+    if (!out.ok()) return out.error();
+    file_ = out.releaseToStream("wb");
+    if (!file_) return writeError();
     if (!writeHeader()) {
+        std::string err = writeError();
         std::fclose(file_);
         file_ = nullptr;
-        return "cannot write " + path_;
+        return err;
     }
     return {};
 }
@@ -78,7 +89,7 @@ void WavStreamWriter::write(const float* interleaved, std::size_t samples) {
         put32(bytes_.data() + 4 * i, v);
     }
     if (want && std::fwrite(bytes_.data(), 1, want, file_) != want) {
-        error_ = "cannot write " + path_;
+        error_ = writeError();
         return;
     }
     dataBytes_ += want;
@@ -87,10 +98,11 @@ void WavStreamWriter::write(const float* interleaved, std::size_t samples) {
 std::string WavStreamWriter::close() {
     if (!file_) return {};
     // A failed write leaves the header describing what did reach the file.
-    bool ok = writeHeader();
-    ok = std::fclose(file_) == 0 && ok;
+    bool ok = writeHeader() && std::fflush(file_) == 0;
+    if (error_.empty() && !ok) error_ = writeError();
+    ok = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (error_.empty() && !ok) error_ = "cannot write " + path_;
+    if (error_.empty() && !ok) error_ = writeError();
     return error_;
 }
 

@@ -22,7 +22,8 @@ public:
     WavStreamWriter& operator=(const WavStreamWriter&) = delete;
 
     // Creates (or empties) the file and writes the header of an empty recording. Returns an
-    // error message, or an empty string when the file is open.
+    // error message with the reason, or an empty string when the file is open. A path that
+    // is there and is not a regular file (a pipe, a directory) is refused untouched.
     std::string open(const std::filesystem::path& path, int channels, int rate);
     bool isOpen() const { return file_ != nullptr; }
     // Appends whole frames. Samples beyond what a WAV file's 32-bit sizes can count are
@@ -36,6 +37,8 @@ public:
 
 private:
     bool writeHeader();
+    // "cannot write PATH: " and the system's reason for the call that just failed.
+    std::string writeError() const;
 
     std::FILE* file_ = nullptr;
     std::string path_;

@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "runtime/core/Files.hpp"
+
 namespace rt {
 
 namespace {
@@ -124,27 +126,17 @@ void Folders::setStorageDir(const fs::path& p) {
         storageDirOverride = p;
 }
 
-std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return std::nullopt;
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> out;
-    std::uint8_t buf[65536];
-    // Read to the end rather than trusting the size: the file may change while we read.
-    for (;;) {
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        out.insert(out.end(), buf, buf + n);
-        if (n < sizeof buf) break;
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p, std::uint64_t maxBytes, std::string* error) {
+    FileBytes read = readWholeFile(p, maxBytes);
+    if (!read.ok()) {
+        if (error) *error = std::move(read.error);
+        return std::nullopt;
     }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return out;
+    return std::move(read.bytes);
 }
 
-std::optional<std::string> readTextFile(const fs::path& p) {
-    auto bytes = readFileBytes(p);
+std::optional<std::string> readTextFile(const fs::path& p, std::uint64_t maxBytes, std::string* error) {
+    auto bytes = readFileBytes(p, maxBytes, error);
     if (!bytes) return std::nullopt;
     std::size_t start = 0;
     if (bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF) start = 3;
@@ -272,10 +264,11 @@ bool writeTextFileAtomic(const fs::path& p, const std::string& text) {
     return writeFileAtomic(p, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<nlohmann::json> readJsonFile(const fs::path& p) {
-    auto text = readTextFile(p);
+std::optional<nlohmann::json> readJsonFile(const fs::path& p, std::uint64_t maxBytes) {
+    std::string why;
+    auto text = readTextFile(p, maxBytes, &why);
     if (!text) {
-        std::fprintf(stderr, "%s: cannot read the file\n", p.c_str());
+        std::fprintf(stderr, "%s\n", why.c_str());
         return std::nullopt;
     }
     try {

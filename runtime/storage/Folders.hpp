@@ -30,9 +30,18 @@ public:
     static std::string storageProblem();
 };
 
-std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p);
+// Read limits of the app's files, far above what it writes or ships (docs/storage.md):
+// the stored settings and bookmarks are a few KB, the chord database a quarter of a MB.
+inline constexpr std::uint64_t kStoredFileMaxBytes = std::uint64_t{16} << 20;
+inline constexpr std::uint64_t kAppFileMaxBytes = std::uint64_t{64} << 20;
+
+// A regular file of at most maxBytes, read whole; nullopt otherwise, with the reason
+// ("cannot read FILE: too large (...)", "...: No such file or directory") in `error`.
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& p, std::uint64_t maxBytes = kAppFileMaxBytes,
+                                                       std::string* error = nullptr);
 // UTF-8 text; a leading byte-order mark is dropped.
-std::optional<std::string> readTextFile(const fs::path& p);
+std::optional<std::string> readTextFile(const fs::path& p, std::uint64_t maxBytes = kAppFileMaxBytes,
+                                        std::string* error = nullptr);
 // Replaces the file through a temporary file beside it ("<file>.tmp-<pid>-<n>") and a
 // rename, so that a write that breaks off never leaves a broken file. A file that is
 // replaced keeps its mode and, where the system lets us, its owner; a new one is made
@@ -73,6 +82,6 @@ private:
 bool writeTextFileAtomic(const fs::path& p, const std::string& text);
 // A JSON text file, parsed; nullopt when it cannot be read or is not valid JSON (the
 // reason goes to stderr). Callers include <nlohmann/json.hpp>.
-std::optional<nlohmann::json> readJsonFile(const fs::path& p);
+std::optional<nlohmann::json> readJsonFile(const fs::path& p, std::uint64_t maxBytes = kAppFileMaxBytes);
 
 }  // namespace rt

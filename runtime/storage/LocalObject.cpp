@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "runtime/core/Escape.hpp"
 #include "runtime/storage/Amf3.hpp"
 #include "runtime/storage/Folders.hpp"
 
@@ -58,9 +59,13 @@ StoredFile readStored(const fs::path& p) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(p, ec))) return f;
     f.state = StoredFile::State::Damaged;
-    auto bytes = readFileBytes(p);
+    std::string why;
+    auto bytes = readFileBytes(p, kStoredFileMaxBytes, &why);
     if (!bytes) {
-        f.error = "cannot be read";
+        // The reason without the "cannot read FILE: " that the caller's line already names.
+        const std::string prefix = "cannot read " + escapeBytes(p.string()) + ": ";
+        f.error = why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : why;
+        if (f.error.empty()) f.error = "cannot be read";
         return f;
     }
     auto res = amf3Decode(*bytes);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ColorConst.hpp"
 #include "FlatButton.hpp"
 #include "constants/Fonts.hpp"
 #include "core/MainFacade.hpp"
 #include "model/SettingsVO.hpp"
+#include "runtime/core/Escape.hpp"
 #include "runtime/display/Quad.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
@@ -55,7 +57,16 @@ void PrivacyScreen::build() {
 
     // An unreadable page leaves the panel empty; both buttons still show.
     std::string page;
-    if (auto bytes = rt::readFileBytes(rt::Folders::appDir() / PAGE)) page.assign(bytes->begin(), bytes->end());
+    const auto file = rt::Folders::appDir() / PAGE;
+    std::string why;
+    if (auto bytes = rt::readFileBytes(file, kMaxPageBytes, &why))
+        page.assign(bytes->begin(), bytes->end());
+    else
+        std::fprintf(stderr, "tuner: %s; the privacy notice shows without its page\n", why.c_str());
+    // The text field shows what is not UTF-8 as replacement characters; one line says so.
+    if (!rt::isValidUtf8(page))
+        std::fprintf(stderr, "tuner: %s is not UTF-8 text; the bytes that are not show as replacement characters\n",
+                     rt::escapeBytes(file.string()).c_str());
     double maxLength = facade.sizes ? facade.sizes->maxLength() : 0;
     int s = textSize(maxLength);
     rt::TextFormat fmt;

@@ -18,6 +18,9 @@ class PrivacyScreen : public rt::Sprite {
 public:
     inline static const std::string ON_AGREED = "ON_AGREED";
     inline static const std::string PAGE = "assets/privacyPolicy.html";
+    // A page larger than this is not shown (the shipped one is a few hundred bytes; laying
+    // out megabytes of text would hold the notice up for seconds).
+    static constexpr std::uint64_t kMaxPageBytes = 256 * 1024;
 
     PrivacyScreen();
     ~PrivacyScreen() override;

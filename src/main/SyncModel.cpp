@@ -114,8 +114,12 @@ bool SyncModel::recoverFromFile() {
     try {
         std::error_code ec;
         if (!std::filesystem::exists(savesFile_, ec)) return false;
-        auto bytes = rt::readFileBytes(savesFile_);
-        if (!bytes) return false;
+        std::string why;
+        auto bytes = rt::readFileBytes(savesFile_, rt::kStoredFileMaxBytes, &why);
+        if (!bytes) {
+            std::fprintf(stderr, "storage: %s\n", why.c_str());
+            return false;
+        }
         auto decoded = rt::amf3Decode(*bytes);
         if (!decoded.ok || !decoded.value.isObject()) return false;
         rt::Value dict = decoded.value.get("userData");

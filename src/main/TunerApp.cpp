@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "controllers/MyUpdater.hpp"
 #include "core/MainFacade.hpp"
@@ -24,6 +25,7 @@
 #include "main/SyncModel.hpp"
 #include "runtime/audio/AudioOutput.hpp"
 #include "runtime/controls/PopUps.hpp"
+#include "runtime/core/Files.hpp"
 #include "runtime/display/Display.hpp"
 #include "runtime/display/Screen.hpp"
 #include "runtime/display/TouchEvent.hpp"
@@ -127,6 +129,18 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     // path it cannot write ends the run before it starts, like a failed screenshot.
     auto& out = rt::AudioOutput::instance();
     out.keepPlayed = false;
+    // A path that names a pipe, a directory or a device is a bad value, refused before the
+    // run as the options are; a file that cannot be written is found when it is written.
+    std::vector<std::string> outputs;
+    if (!options.record.empty()) outputs.push_back(options.record);
+    for (const auto& s : options.shots) outputs.push_back(s.file);
+    for (const auto& file : outputs)
+        if (std::string why = rt::notAFileToWrite(file); !why.empty()) {
+            std::cerr << "tuner: " << why << "\n";
+            _startStatus = 2;
+            _finished = true;
+            return;
+        }
     if (!options.record.empty()) {
         // The recording is opened (emptied) before the microphone file is read.
         std::error_code same;
@@ -152,6 +166,11 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         rt::Microphone::useNone();
     } else if (!options.micFile.empty()) {
         std::string err = rt::Microphone::useFile(options.micFile);
+        // A stop signal during a long decode ends the run here, as it would a running one.
+        if (rt::Loop::stopRequested()) {
+            _stoppedEarly = true;
+            return;
+        }
         if (!err.empty()) throw std::runtime_error(err);
     } else if (options.headless) {
         // A headless run hears a quiet room, not whatever the machine's microphone picks
@@ -251,15 +270,20 @@ void TunerApp::schedule() {
     for (const auto& s : _options.shots)
         loop.setTimeout(s.ms, [this, life, s] {
             if (life.expired()) return;
-            if (!_display->saveScreenshot(s.file)) {
-                std::cerr << "tuner: cannot write " << s.file << "\n";
+            std::string why;
+            if (!_display->saveScreenshot(s.file, &why)) {
+                std::cerr << "tuner: " << why << "\n";
                 _shotError = s.file;
             }
         });
 }
 
 int TunerApp::run() {
-    if (!_display) return 1;  // the start failed, and said why
+    if (!_display) {
+        if (!_stoppedEarly) return _startStatus;  // the start failed, and said why
+        finish();
+        return _recordFailed ? 1 : 0;
+    }
     auto& loop = rt::Loop::main();
     if (_options.headless) {
         // Without --run-ms the run lasts until the last scripted step.

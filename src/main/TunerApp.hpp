@@ -60,4 +60,8 @@ private:
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     std::string _shotError;
     bool _recordFailed = false;
+    // A stop signal came while the start-up read the microphone file: the run ends at once.
+    bool _stoppedEarly = false;
+    // The exit status of a run that did not start.
+    int _startStatus = 1;
 };

@@ -143,7 +143,7 @@ void MicController::init() {
 void MicController::startWorker() {
     rt::Worker::registerEntry(AnalyzerMessages::WORKER_ENTRY, &SigAnalyzerWorker::runWorker);
     const std::filesystem::path path = rt::Folders::appDir() / WORKER_MODULE;
-    const auto module = rt::readFileBytes(path);
+    const auto module = rt::readFileBytes(path, rt::kAppFileMaxBytes);
     std::string error = "missing or unreadable";
     std::shared_ptr<rt::Worker> worker = module ? rt::Worker::create(*module, error) : nullptr;
     if (worker && worker->entryName() != AnalyzerMessages::WORKER_ENTRY) {

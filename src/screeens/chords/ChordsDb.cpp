@@ -102,9 +102,10 @@ ChordsDb::ChordsDb(ChordTree tree) : tree_(std::move(tree)) {
 ChordsDb::~ChordsDb() = default;
 
 std::shared_ptr<ChordsDb> ChordsDb::loadFile(const std::filesystem::path& file) {
-    auto text = rt::readTextFile(file);
+    std::string why;
+    auto text = rt::readTextFile(file, rt::kAppFileMaxBytes, &why);
     if (!text) {
-        std::cerr << "tuner: cannot read the chord database " << file.string() << "; the chord library starts empty\n";
+        std::cerr << "tuner: the chord database: " << why << "; the chord library starts empty\n";
         return std::make_shared<ChordsDb>();
     }
     std::string error;

@@ -1,10 +1,12 @@
 // The shell's parts on their own: the notice's page and panel, the tips, the command
 // line, keep-awake and the platform pieces, and the determinism of headless runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -72,24 +74,75 @@ TEST(PrivacyPage, ShippedPageFitsTheNoticeAtTheSmallestStage) {
 
 TEST(PrivacyNotice, UnreadablePageLeavesTheTextEmptyAndBothButtons) {
     namespace fs = std::filesystem;
-    fs::path empty = fs::path(TUNER_TEST_OUTPUT_DIR) / "no-app-dir";
-    fs::create_directories(empty);
+    const fs::path root = fs::path(TUNER_TEST_OUTPUT_DIR) / "privacy-page";
+    const fs::path page = root / PrivacyScreen::PAGE;
+    // How the page is made unusable, and the reason the one line gives.
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] {}, "No such file or directory"},
+        {[&] { ASSERT_EQ(::mkfifo(page.c_str(), 0600), 0); }, "not a regular file (a named pipe)"},
+        {[&] { fs::create_directory(page); }, "Is a directory"},
+        // Sparse: a page this size once took the app down after most of a minute.
+        {[&] {
+             std::ofstream(page).put('<');
+             fs::resize_file(page, std::uint64_t{20} << 20);
+         },
+         "too large (20971520 bytes; at most 256 KiB)"},
+    };
+    for (const auto& [make, reason] : cases) {
+        fs::remove_all(root);
+        fs::create_directories(page.parent_path());
+        make();
+        MainFacade::resetForTests();
+        auto native = std::make_shared<rt::NativeStage>(720, 1280);
+        MainFacade::instance().init(native);
+        MainFacade::instance().sizes = std::make_shared<Sizes>(native);
+        rt::Folders::setAppDir(root);
+        testing::internal::CaptureStderr();
+        auto notice = std::make_shared<PrivacyScreen>();
+        native->addChild(notice);
+        const std::string err = testing::internal::GetCapturedStderr();
+        rt::Folders::setAppDir({});
+        EXPECT_EQ(err, "tuner: cannot read " + page.string() + ": " + reason +
+                           "; the privacy notice shows without its page\n");
+        EXPECT_EQ(notice->panel()->htmlTF->text(), "") << reason;
+        ASSERT_TRUE(notice->linkButton() && notice->continueButton());
+        EXPECT_TRUE(notice->linkButton()->isOnStage());
+        EXPECT_TRUE(notice->continueButton()->isOnStage());
+        int agreed = 0;
+        notice->addEventListener(PrivacyScreen::ON_AGREED, [&](rt::Event&) { ++agreed; });
+        notice->continueButton()->dispatchEvent(rt::SimpleButton::CLICK);
+        EXPECT_EQ(agreed, 1) << reason;
+        native->removeChildren();
+        MainFacade::resetForTests();
+    }
+}
+
+// A page of random bytes is shown as text with replacement characters, said in one line;
+// Pango is never handed what it would warn about (once for every piece of the layout).
+TEST(PrivacyNotice, APageThatIsNotTextGivesOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TUNER_TEST_OUTPUT_DIR) / "privacy-binary";
+    const fs::path page = root / PrivacyScreen::PAGE;
+    fs::create_directories(page.parent_path());
+    std::string bytes;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 60000; ++i) bytes += char((x = x * 1103515245u + 12345u) >> 24);
+    std::ofstream(page, std::ios::binary) << bytes;
     MainFacade::resetForTests();
     auto native = std::make_shared<rt::NativeStage>(720, 1280);
     MainFacade::instance().init(native);
     MainFacade::instance().sizes = std::make_shared<Sizes>(native);
-    rt::Folders::setAppDir(empty);
+    rt::Folders::setAppDir(root);
+    testing::internal::CaptureStderr();
     auto notice = std::make_shared<PrivacyScreen>();
     native->addChild(notice);
+    rt::Bitmap shot(720, 1280);
+    shot.draw(*native);
+    const std::string err = testing::internal::GetCapturedStderr();
     rt::Folders::setAppDir({});
-    EXPECT_EQ(notice->panel()->htmlTF->text(), "");
-    ASSERT_TRUE(notice->linkButton() && notice->continueButton());
-    EXPECT_TRUE(notice->linkButton()->isOnStage());
-    EXPECT_TRUE(notice->continueButton()->isOnStage());
-    int agreed = 0;
-    notice->addEventListener(PrivacyScreen::ON_AGREED, [&](rt::Event&) { ++agreed; });
-    notice->continueButton()->dispatchEvent(rt::SimpleButton::CLICK);
-    EXPECT_EQ(agreed, 1);
+    EXPECT_EQ(
+        err, "tuner: " + page.string() + " is not UTF-8 text; the bytes that are not show as replacement characters\n");
+    EXPECT_GT(notice->panel()->htmlTF->numLines(), 1);
     native->removeChildren();
     MainFacade::resetForTests();
 }
@@ -206,10 +259,10 @@ TEST(CommandLine, LeavingTheAppEarlySaysWhichShotsWereNotTaken) {
     const fs::path dir = fs::path(TUNER_TEST_OUTPUT_DIR) / "left-early";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const BinaryRun r = runBinary("--headless --no-mic --run-ms 9000 --storage-dir " + (dir / "store").string() +
-                                  " --app-dir " + TUNER_SOURCE_DIR + " --tap 6000:359,943 --key 7500:back --shot 7000:" +
-                                  (dir / "home.png").string() + " --shot 8000:" + (dir / "later.png").string() +
-                                  " --shot 8500:" + (dir / "last.png").string());
+    const BinaryRun r =
+        runBinary("--headless --no-mic --run-ms 9000 --storage-dir " + (dir / "store").string() + " --app-dir " +
+                  TUNER_SOURCE_DIR + " --tap 6000:359,943 --key 7500:back --shot 7000:" + (dir / "home.png").string() +
+                  " --shot 8000:" + (dir / "later.png").string() + " --shot 8500:" + (dir / "last.png").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("tuner: the app was left at 7500 ms (the back key on the home screen); 2 later --shots were "
                          "not taken\n"),
@@ -227,7 +280,7 @@ TEST(CommandLine, ARecordingThatCannotBeWrittenEndsTheRunAtOnceWithStatusOne) {
     const BinaryRun r = runBinary("--headless --no-mic --run-ms 60000 --storage-dir " + (dir / "store").string() +
                                   " --shot 100:" + (dir / "shot.png").string() + " --record " + wav);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("tuner: cannot write " + wav + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tuner: cannot write " + wav + ": No such file or directory\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the run should not have started";
 
     // A recording over the microphone file would empty it before it is heard.

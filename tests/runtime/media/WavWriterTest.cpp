@@ -1,11 +1,13 @@
 // The WAV writer: a file written block by block reads back as one written at once, with
 // sizes the decoder trusts; paths it cannot write and the format's size limit are errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/media/WavDecoder.hpp"
@@ -72,10 +74,17 @@ TEST(WavStreamWriter, AnEmptyRecordingIsAValidFile) {
 TEST(WavStreamWriter, UnwritablePathsFailAtOpen) {
     fs::path file = outDir() / "plain-file";
     std::ofstream(file) << "x";
-    for (const fs::path& p : {outDir(), outDir() / "no-such-dir" / "a.wav", file / "a.wav"}) {
+    const fs::path pipe = outDir() / "pipe.wav";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<fs::path, const char*> cases[] = {{outDir(), "Is a directory"},
+                                                      {outDir() / "no-such-dir" / "a.wav", "No such file or directory"},
+                                                      {file / "a.wav", "Not a directory"},
+                                                      {pipe, "not a regular file (a named pipe)"}};
+    for (const auto& [p, reason] : cases) {
         WavStreamWriter w;
-        std::string err = w.open(p, 2, 44100);
-        EXPECT_EQ(err, "cannot write " + p.string());
+        std::string err = w.open(p, 2, 44100);  // a pipe without a reader must not block it
+        EXPECT_EQ(err, "cannot write " + p.string() + ": " + reason);
         EXPECT_FALSE(w.isOpen());
         w.write(ramp(8).data(), 8);  // harmless
         EXPECT_EQ(w.close(), "");
