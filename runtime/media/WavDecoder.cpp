@@ -315,28 +315,38 @@ WavResult decodeWhole(Source& src) {
     return r;
 }
 
-// Each block is mixed down and resampled as it is read: the whole recording is only ever
-// in memory as the mono 44.1 kHz result.
-WavResult decodeMono44100(Source& src) {
+// Each block is mixed down and resampled as it is read into r.audio.samples, and `emit`
+// is handed them after each block (it may take them away): the whole recording is in
+// memory at most as the mono 44.1 kHz result, and not at all when `emit` takes them.
+template <typename Emit>
+WavResult decodeMono44100To(Source& src, bool gather, Emit&& emit) {
     Header h;
     if (auto err = readHeader(src, h)) return fail(*err);
     WavResult r;
     r.audio.sampleRate = kWavStandardRate;
     r.audio.channels = 1;
+    std::vector<float>& out = r.audio.samples;
     const auto rate = static_cast<std::uint64_t>(h.format.sampleRate);
-    r.audio.samples.reserve(static_cast<std::size_t>((h.frames * std::uint64_t{kWavStandardRate} * 2 + rate) / (rate * 2)));
+    if (gather)
+        out.reserve(static_cast<std::size_t>((h.frames * std::uint64_t{kWavStandardRate} * 2 + rate) / (rate * 2)));
     Resampler resampler(1, h.format.sampleRate, kWavStandardRate);
     std::vector<float> mono;
     const auto ch = static_cast<std::size_t>(h.format.channels);
     const bool read = readBlocks(src, h, [&](const float* s, std::size_t n) {
         mono.resize(n);
         mixFrames(s, n, ch, mono.data());
-        resampler.push(mono.data(), n, r.audio.samples);
+        resampler.push(mono.data(), n, out);
+        emit(out);
     });
     if (!read) return fail(kReadFailed);
-    resampler.finish(r.audio.samples);
+    resampler.finish(out);
+    emit(out);
     r.warning = std::move(h.warning);
     return r;
+}
+
+WavResult decodeMono44100(Source& src) {
+    return decodeMono44100To(src, true, [](std::vector<float>&) {});
 }
 
 template <typename Decode>
@@ -386,6 +396,16 @@ WavResult readWavFile(const std::filesystem::path& path) {
 
 WavResult readWavFileMono44100(const std::filesystem::path& path) {
     return withinMemory([&] { return decodeFile(path, decodeMono44100); });
+}
+
+WavResult streamWavFileMono44100(const std::filesystem::path& path,
+                                 const std::function<void(std::span<const float>)>& sink) {
+    return decodeFile(path, [&](Source& src) {
+        return decodeMono44100To(src, false, [&](std::vector<float>& samples) {
+            if (!samples.empty()) sink(samples);
+            samples.clear();
+        });
+    });
 }
 
 WavAudio mixToMono(const WavAudio& audio) {
