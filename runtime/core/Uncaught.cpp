@@ -11,6 +11,8 @@ namespace rt {
 std::string describeCurrentException() {
     try {
         throw;
+    } catch (const SetupError& e) {
+        return escapeBytes(e.what());
     } catch (const std::bad_alloc&) {
         return "out of memory";
     } catch (const std::exception& e) {
@@ -23,7 +25,13 @@ std::string describeCurrentException() {
 int reportUncaught(const char* program) {
     const std::string what = describeCurrentException();
     std::fprintf(stderr, "%s: %s\n", program, what.c_str());
-    return 2;
+    try {
+        throw;
+    } catch (const SetupError& e) {
+        return e.status();
+    } catch (...) {
+        return 2;
+    }
 }
 
 }  // namespace rt

@@ -26,12 +26,16 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::array<std::uint8_t, 14> kGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                     0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-bool tagIs(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool tagIs(const std::uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 struct Format {
     std::uint16_t tag = 0;  // kFormatPcm or kFormatFloat after resolving an extensible header
@@ -68,8 +72,7 @@ std::optional<std::string> parseFormat(const std::uint8_t* p, std::uint32_t size
             std::snprintf(buf, sizeof buf, "%04X", v);
             return std::string(buf);
         }(f.tag);
-    if (f.channels < 1 || f.channels > kWavMaxChannels)
-        return "bad channel count " + std::to_string(f.channels);
+    if (f.channels < 1 || f.channels > kWavMaxChannels) return "bad channel count " + std::to_string(f.channels);
     if (rate < static_cast<std::uint32_t>(kWavMinSampleRate) || rate > static_cast<std::uint32_t>(kWavMaxSampleRate))
         return "unsupported sample rate " + std::to_string(rate) + " Hz (recordings of " +
                std::to_string(kWavMinSampleRate) + " to " + std::to_string(kWavMaxSampleRate) + " Hz are read)";
@@ -88,7 +91,9 @@ std::optional<std::string> parseFormat(const std::uint8_t* p, std::uint32_t size
 // Float samples are kept to full scale like the integer formats: a value past it is
 // clipped audio anyway, and a huge one (a 64-bit 1e300) would overflow the conversion to
 // float, or the resampler's sums after it, into infinity.
-float sanitize(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f; }
+float sanitize(double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
+}
 
 void convert(const Format& f, const std::uint8_t* p, std::size_t count, float* out) {
     switch (f.bits) {
@@ -96,8 +101,7 @@ void convert(const Format& f, const std::uint8_t* p, std::size_t count, float* o
             for (std::size_t i = 0; i < count; ++i) out[i] = (static_cast<int>(p[i]) - 128) / 128.0f;
             break;
         case 16:
-            for (std::size_t i = 0; i < count; ++i)
-                out[i] = static_cast<std::int16_t>(le16(p + 2 * i)) / 32768.0f;
+            for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(le16(p + 2 * i)) / 32768.0f;
             break;
         case 24:
             for (std::size_t i = 0; i < count; ++i) {
@@ -123,8 +127,8 @@ void convert(const Format& f, const std::uint8_t* p, std::size_t count, float* o
             break;
         case 64:
             for (std::size_t i = 0; i < count; ++i) {
-                const std::uint64_t raw =
-                    static_cast<std::uint64_t>(le32(p + 8 * i)) | (static_cast<std::uint64_t>(le32(p + 8 * i + 4)) << 32);
+                const std::uint64_t raw = static_cast<std::uint64_t>(le32(p + 8 * i)) |
+                                          (static_cast<std::uint64_t>(le32(p + 8 * i + 4)) << 32);
                 double v;
                 std::memcpy(&v, &raw, 8);
                 out[i] = sanitize(v);
@@ -242,8 +246,8 @@ std::optional<std::string> readHeader(Source& src, Header& h) {
         // samples running to the end of the file: those are the recording.
         if (tagIs(hdr, "data") && !haveData && (size > fileSize - body || (size == 0 && body < fileSize))) {
             h.warning = "data chunk " +
-                        (size == 0 ? std::string("size is 0") : "claims " + std::to_string(size) + " bytes") +
-                        " but " + std::to_string(fileSize - body) +
+                        (size == 0 ? std::string("size is 0") : "claims " + std::to_string(size) + " bytes") + " but " +
+                        std::to_string(fileSize - body) +
                         " bytes follow (a cut-off or unfinished recording); decoded to the end of the file";
             size = fileSize - body;
         }
@@ -322,34 +326,46 @@ WavResult decodeWhole(Source& src) {
     r.audio.channels = h.format.channels;
     r.audio.samples.reserve(h.frames * static_cast<std::size_t>(h.format.channels));
     const auto ch = static_cast<std::size_t>(h.format.channels);
-    if (!readBlocks(src, h, [&](const float* s, std::size_t n) { r.audio.samples.insert(r.audio.samples.end(), s, s + n * ch); }))
+    if (!readBlocks(src, h, [&](const float* s, std::size_t n) {
+            r.audio.samples.insert(r.audio.samples.end(), s, s + n * ch);
+        }))
         return failOrStopped(kReadFailed);
     r.warning = std::move(h.warning);
     return r;
 }
 
-// Each block is mixed down and resampled as it is read: the whole recording is only ever
-// in memory as the mono 44.1 kHz result.
-WavResult decodeMono44100(Source& src) {
+// Each block is mixed down and resampled as it is read into r.audio.samples, and `emit`
+// is handed them after each block (it may take them away): the whole recording is in
+// memory at most as the mono 44.1 kHz result, and not at all when `emit` takes them.
+template <typename Emit>
+WavResult decodeMono44100To(Source& src, bool gather, Emit&& emit) {
     Header h;
     if (auto err = readHeader(src, h)) return failOrStopped(*err);
     WavResult r;
     r.audio.sampleRate = kWavStandardRate;
     r.audio.channels = 1;
+    std::vector<float>& out = r.audio.samples;
     const auto rate = static_cast<std::uint64_t>(h.format.sampleRate);
-    r.audio.samples.reserve(static_cast<std::size_t>((h.frames * std::uint64_t{kWavStandardRate} * 2 + rate) / (rate * 2)));
+    if (gather)
+        out.reserve(static_cast<std::size_t>((h.frames * std::uint64_t{kWavStandardRate} * 2 + rate) / (rate * 2)));
     Resampler resampler(1, h.format.sampleRate, kWavStandardRate);
     std::vector<float> mono;
     const auto ch = static_cast<std::size_t>(h.format.channels);
     const bool read = readBlocks(src, h, [&](const float* s, std::size_t n) {
         mono.resize(n);
         mixFrames(s, n, ch, mono.data());
-        resampler.push(mono.data(), n, r.audio.samples);
+        resampler.push(mono.data(), n, out);
+        emit(out);
     });
     if (!read) return failOrStopped(kReadFailed);
-    resampler.finish(r.audio.samples);
+    resampler.finish(out);
+    emit(out);
     r.warning = std::move(h.warning);
     return r;
+}
+
+WavResult decodeMono44100(Source& src) {
+    return decodeMono44100To(src, true, [](std::vector<float>&) {});
 }
 
 template <typename Decode>
@@ -395,6 +411,16 @@ WavResult readWavFile(const std::filesystem::path& path) {
 
 WavResult readWavFileMono44100(const std::filesystem::path& path) {
     return withinMemory([&] { return decodeFile(path, decodeMono44100); });
+}
+
+WavResult streamWavFileMono44100(const std::filesystem::path& path,
+                                 const std::function<void(std::span<const float>)>& sink) {
+    return decodeFile(path, [&](Source& src) {
+        return decodeMono44100To(src, false, [&](std::vector<float>& samples) {
+            if (!samples.empty()) sink(samples);
+            samples.clear();
+        });
+    });
 }
 
 WavAudio mixToMono(const WavAudio& audio) {
@@ -445,7 +471,9 @@ const std::vector<double>& kernelTable() {
 }  // namespace
 
 Resampler::Resampler(int channels, int fromRate, int toRate)
-    : ch_(static_cast<std::size_t>(std::max(channels, 1))), fromRate_(fromRate), toRate_(toRate),
+    : ch_(static_cast<std::size_t>(std::max(channels, 1))),
+      fromRate_(fromRate),
+      toRate_(toRate),
       step_(static_cast<double>(fromRate) / toRate),
       cutoff_(kRolloff * std::min(1.0, static_cast<double>(toRate) / fromRate)),
       halfWidth_(kZeroCrossings / cutoff_) {}
@@ -461,7 +489,8 @@ void Resampler::push(const float* frames, std::size_t count, std::vector<float>&
         0, static_cast<std::int64_t>(std::ceil(static_cast<double>(next_) * step_ - halfWidth_)));
     const auto drop = std::min(keepFrom - historyStart_, static_cast<std::int64_t>(history_.size() / ch_));
     if (drop > 0 && static_cast<std::size_t>(drop) * ch_ * 2 >= history_.size()) {
-        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop * static_cast<std::int64_t>(ch_)));
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<std::ptrdiff_t>(drop * static_cast<std::int64_t>(ch_)));
         historyStart_ += drop;
     }
     history_.insert(history_.end(), frames, frames + count * ch_);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ WavResult readWavFile(const std::filesystem::path& path);
 // channels, sample size and rate. The result's audio is mono at kWavStandardRate.
 WavResult decodeWavMono44100(std::span<const std::uint8_t> bytes);
 WavResult readWavFileMono44100(const std::filesystem::path& path);
+// As readWavFileMono44100, but the samples go to `sink` in pieces as they are decoded and
+// are not kept, so memory holds one block whatever the recording's length. The result
+// holds no samples, only the error or the warning; after an error part-way, the sink has
+// had the samples before it.
+WavResult streamWavFileMono44100(const std::filesystem::path& path,
+                                 const std::function<void(std::span<const float>)>& sink);
 
 // Averages the channels of each frame. Mono input is returned as is.
 WavAudio mixToMono(const WavAudio& audio);

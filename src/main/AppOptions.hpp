@@ -19,6 +19,9 @@ struct AppOptions {
         int code;
     };
 
+    // The latest time --run-ms, --shot, --tap and --key accept: a day of app time.
+    static constexpr double kMaxMs = 24 * 3600 * 1000.0;
+
     bool headless = false;
     double runMs = -1;  // < 0: until the window closes
     std::vector<Shot> shots;

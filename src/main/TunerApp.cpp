@@ -25,7 +25,9 @@
 #include "main/SyncModel.hpp"
 #include "runtime/audio/AudioOutput.hpp"
 #include "runtime/controls/PopUps.hpp"
+#include "runtime/core/Escape.hpp"
 #include "runtime/core/Files.hpp"
+#include "runtime/core/Uncaught.hpp"
 #include "runtime/display/Display.hpp"
 #include "runtime/display/Screen.hpp"
 #include "runtime/display/TouchEvent.hpp"
@@ -145,7 +147,8 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
         // The recording is opened (emptied) before the microphone file is read.
         std::error_code same;
         if (!options.micFile.empty() && std::filesystem::equivalent(options.record, options.micFile, same))
-            throw std::runtime_error("--record " + options.record + " is the --mic-file, which it would overwrite");
+            throw rt::SetupError("--record " + options.record +
+                                 " is the --mic-file, which it would overwrite; see --help");
         std::string err = out.recordTo(options.record);
         if (!err.empty()) {
             std::cerr << "tuner: " << err << "\n";
@@ -171,7 +174,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
             _stoppedEarly = true;
             return;
         }
-        if (!err.empty()) throw std::runtime_error(err);
+        if (!err.empty()) throw rt::SetupError(err + "; see --help");
     } else if (options.headless) {
         // A headless run hears a quiet room, not whatever the machine's microphone picks
         // up: the same options give the same run.
@@ -186,15 +189,14 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     d.renderer = options.renderer;
     if (!options.headless) {
         if (rt::initVideo(false) != 0)
-            throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
-                                     "); run with --headless to use the app without one");
+            throw rt::SetupError(std::string("cannot open a display (") + SDL_GetError() +
+                                 "); run with --headless to use the app without one");
         // Without a display SDL falls back to drivers that show nothing; unless the user
         // chose one of them, that is no display at all.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-            throw std::runtime_error(
-                "cannot open a display (no window system found); run with --headless to use "
-                "the app without one");
+            throw rt::SetupError(
+                "cannot open a display (no window system found); run with --headless to use the app without one");
         auto [w, h] = windowSize(options.stageWidth, options.stageHeight);
         d.windowWidth = w;
         d.windowHeight = h;
@@ -202,7 +204,10 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     try {
         _display = std::make_unique<rt::Display>(d);
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(e.what()) + "; run with --headless to use the app without a display");
+        // Offscreen rendering failing is the program's fault; a window may want a display
+        // the machine does not have.
+        if (options.headless) throw;
+        throw rt::SetupError(std::string(e.what()) + "; run with --headless to use the app without a display");
     }
     rt::Screen::setMainScreenBounds({0, 0, double(options.stageWidth), double(options.stageHeight)});
     rt::PopUpManager::setRoot(std::static_pointer_cast<rt::DisplayObjectContainer>(_display->stagePtr()));
@@ -267,9 +272,11 @@ void TunerApp::schedule() {
         loop.setTimeout(k.ms, [this, life, k] {
             if (!life.expired()) key(k.code);
         });
-    for (const auto& s : _options.shots)
-        loop.setTimeout(s.ms, [this, life, s] {
+    _shotTaken.assign(_options.shots.size(), false);
+    for (std::size_t i = 0; i < _options.shots.size(); ++i)
+        loop.setTimeout(_options.shots[i].ms, [this, life, i, s = _options.shots[i]] {
             if (life.expired()) return;
+            _shotTaken[i] = true;
             std::string why;
             if (!_display->saveScreenshot(s.file, &why)) {
                 std::cerr << "tuner: " << why << "\n";
@@ -281,10 +288,19 @@ void TunerApp::schedule() {
 int TunerApp::run() {
     if (!_display) {
         if (!_stoppedEarly) return _startStatus;  // the start failed, and said why
+        reportShotsNotTaken("the run was stopped during its start (a stop signal)");
         finish();
-        return _recordFailed ? 1 : 0;
+        return _shotError.empty() && !_recordFailed ? 0 : 1;
     }
     auto& loop = rt::Loop::main();
+    // The system's back action on the home screen leaves the app, before the scripted end
+    // when the script goes on.
+    auto leftAt = std::make_shared<double>(-1);
+    _display->nativeStage().onBackDefault = [&loop, leftAt] {
+        *leftAt = loop.nowMsExact();
+        loop.quit();
+    };
+    auto timeUp = std::make_shared<bool>(false);
     if (_options.headless) {
         // Without --run-ms the run lasts until the last scripted step.
         double until = _options.runMs;
@@ -294,29 +310,41 @@ int TunerApp::run() {
             for (const auto& t : _options.taps) until = std::max(until, t.ms + 60);
             for (const auto& k : _options.keys) until = std::max(until, k.ms);
         }
-        // The back key on the home screen leaves the app before the scripted end: shots
-        // still to come are not taken, and the run must not pass for a complete one.
-        auto leftAt = std::make_shared<double>(-1);
-        _display->nativeStage().onBackDefault = [&loop, leftAt] {
-            *leftAt = loop.nowMsExact();
-            loop.quit();
-        };
         loop.runFor(until);
-        int skipped = 0;
-        for (const auto& s : _options.shots) skipped += *leftAt >= 0 && s.ms > *leftAt ? 1 : 0;
-        if (skipped > 0) {
-            std::cerr << "tuner: the app was left at " << *leftAt << " ms (the back key on the home screen); " << skipped
-                      << (skipped == 1 ? " later --shot was" : " later --shots were") << " not taken\n";
-            if (_shotError.empty()) _shotError = "skipped";
-        }
+        *timeUp = *leftAt < 0 && !rt::Loop::stopRequested();
     } else {
-        if (_options.runMs >= 0) loop.setTimeout(_options.runMs, [&loop] { loop.quit(); });
-        // The system's back action on the home screen leaves the app.
-        _display->nativeStage().onBackDefault = [&loop] { loop.quit(); };
+        if (_options.runMs >= 0)
+            loop.setTimeout(_options.runMs, [&loop, timeUp] {
+                *timeUp = true;
+                loop.quit();
+            });
         loop.run();
+    }
+    if (std::any_of(_shotTaken.begin(), _shotTaken.end(), [](bool taken) { return !taken; })) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.0f ms", *leftAt >= 0 ? *leftAt : *timeUp ? _options.runMs : loop.nowMsExact());
+        reportShotsNotTaken(
+            *leftAt >= 0 ? std::string("the app was left at ") + at + " (the back key on the home screen)"
+            : rt::Loop::stopRequested() ? std::string("the run was stopped at ") + at + " (a stop signal)"
+            : *timeUp                   ? std::string("the run ended at ") + at + " (--run-ms)"
+                                        : std::string("the window was closed at ") + at);
     }
     finish();
     return _shotError.empty() && !_recordFailed ? 0 : 1;
+}
+
+// A run that ends before one of its shots (at its --run-ms, by the back key, a stop signal
+// or the window's close) must not pass for a complete one: `how` says what ended it.
+void TunerApp::reportShotsNotTaken(const std::string& how) {
+    std::string missed;
+    int skipped = 0;
+    for (std::size_t i = 0; i < _options.shots.size(); ++i)
+        if (i >= _shotTaken.size() || !_shotTaken[i])
+            missed += (skipped++ ? ", " : "") + rt::escapeBytes(_options.shots[i].file);
+    if (skipped == 0) return;
+    std::cerr << "tuner: " << how << "; " << skipped << (skipped == 1 ? " later --shot was" : " later --shots were")
+              << " not taken: " << missed << "\n";
+    if (_shotError.empty()) _shotError = "skipped";
 }
 
 void TunerApp::finish() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "main/AppOptions.hpp"
 
@@ -21,8 +22,8 @@ class Main;
 
 class TunerApp {
 public:
-    // Throws std::runtime_error with one line for the user when the app cannot start
-    // (no display, an unreadable microphone file). A recording it cannot write is said on
+    // Throws rt::SetupError with one line for the user when the app cannot start for a
+    // reason the user can mend (no display, an unreadable microphone file). A recording it cannot write is said on
     // stderr, and run() then returns 1 at once.
     // `beforeStart` runs once the process state is fresh, before start-up begins.
     explicit TunerApp(const AppOptions& options, std::function<void()> beforeStart = nullptr);
@@ -35,10 +36,12 @@ public:
     const AppOptions& options() const { return _options; }
 
     // Runs as the options say: headless for --run-ms of app time, with a window until it
-    // closes (or --run-ms passes). Returns the exit status.
+    // closes (or --run-ms passes). Returns the exit status: 1 when a --shot or the
+    // recording could not be written, or the run ended before one of its --shot times.
     int run();
     // Flushes the settings and completes the recording; run() does it before it returns.
     void finish();
+    void reportShotsNotTaken(const std::string& how);
 
     // Scripted input in stage units: a touch down now and up `holdMs` later.
     void tap(double x, double y, double holdMs = 60);
@@ -59,6 +62,7 @@ private:
     // Scheduled steps do nothing once the app is gone.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     std::string _shotError;
+    std::vector<bool> _shotTaken;
     bool _recordFailed = false;
     // A stop signal came while the start-up read the microphone file: the run ends at once.
     bool _stoppedEarly = false;

@@ -116,42 +116,50 @@ int runAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "analyze: " << *problem << "\n" << kUsage;
         return 2;
     }
-    rt::WavResult wav = rt::readWavFileMono44100(o.file);
+    const double refMultiplier = o.ref / 440;
+    const double rate = SigAnalyzerWorker::SAMPLE_RATE;
+
+    // Each result is printed as the analyzer sends it, levels before the pitch of their
+    // block, and nothing is gathered: memory stays flat however long the recording. JSON
+    // comes as the elements of one array, laid out as dump(1) of the whole array would be.
+    bool first = true;
+    const auto element = [&](const nlohmann::json& e) {
+        std::string text = e.dump(1);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.insert(at + 1, 1, ' ');
+        out << (first ? "[\n " : ",\n ") << text;
+        first = false;
+    };
+    AnalysisStream::Handlers handlers;
+    handlers.pitch = [&](const AnalysisRun::Pitch& p) {
+        const auto note = NoteDetector::findNote(p.freq, refMultiplier);
+        const std::string name = note ? NoteDict::instance().getNoteNamePath(note->note()) : "-";
+        const double cents = note ? NoteDetector::wholeCents(p.freq, note->note().freq()) : 0;
+        const double proximity = note ? note->proximity() : -1;
+        if (o.json) {
+            element({{"type", "pitch"},
+                     {"sample", p.endSample},
+                     {"seconds", p.endSample / rate},
+                     {"freq", p.freq},
+                     {"note", name},
+                     {"cents", cents},
+                     {"proximity", proximity}});
+        } else {
+            out << p.endSample << '\t' << fixed(p.endSample / rate, 3) << '\t' << fixed(p.freq, 3) << '\t' << name
+                << '\t' << fixed(cents, 0) << '\t' << fixed(proximity, 2) << '\n';
+        }
+    };
+    if (o.levels) handlers.level = [&](const AnalysisRun::Level& l) { element(levelJson(l, rate)); };
+    EstimatorStream stream(o.estimator, o.run, std::move(handlers));
+    const rt::WavResult wav = rt::streamWavFileMono44100(o.file, [&](std::span<const float> s) { stream.feed(s); });
+    if (wav) stream.finish();
+    // A read that failed part-way still leaves valid JSON of what came before it.
+    if (o.json && (wav || !first)) out << (first ? "[]" : "\n]") << '\n';
     if (!wav) {
         // The arguments were fine: the file is what needs attention, not the usage.
         err << "analyze: " << wav.error << "\n";
         return 2;
     }
     if (!wav.warning.empty()) err << "analyze: warning: " << wav.warning << "\n";
-    const std::vector<float> signal = std::move(wav.audio.samples);
-    const AnalysisRun run = analyzeWithEstimator(o.estimator, signal, o.run);
-    const double refMultiplier = o.ref / 440;
-    const double rate = SigAnalyzerWorker::SAMPLE_RATE;
-
-    nlohmann::json entries = nlohmann::json::array();
-    std::size_t nextLevel = 0;
-    for (const auto& p : run.pitches) {
-        // Levels of the blocks up to and including this one go first, as the analyzer sent them.
-        if (o.levels) {
-            for (; nextLevel < run.levels.size() && run.levels[nextLevel].endSample <= p.endSample; ++nextLevel)
-                entries.push_back(levelJson(run.levels[nextLevel], rate));
-        }
-        const auto note = NoteDetector::findNote(p.freq, refMultiplier);
-        const std::string name = note ? NoteDict::instance().getNoteNamePath(note->note()) : "-";
-        const double cents = note ? NoteDetector::wholeCents(p.freq, note->note().freq()) : 0;
-        const double proximity = note ? note->proximity() : -1;
-        if (o.json) {
-            entries.push_back({{"type", "pitch"}, {"sample", p.endSample}, {"seconds", p.endSample / rate},
-                               {"freq", p.freq}, {"note", name}, {"cents", cents}, {"proximity", proximity}});
-        } else {
-            out << p.endSample << '\t' << fixed(p.endSample / rate, 3) << '\t' << fixed(p.freq, 3) << '\t' << name
-                << '\t' << fixed(cents, 0) << '\t' << fixed(proximity, 2) << '\n';
-        }
-    }
-    if (o.json) {
-        for (; o.levels && nextLevel < run.levels.size(); ++nextLevel)
-            entries.push_back(levelJson(run.levels[nextLevel], rate));
-        out << entries.dump(1) << '\n';
-    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -46,4 +47,46 @@ public:
 
     std::vector<Pitch> pitches;
     std::vector<Level> levels;
+};
+
+// AnalysisRun::analyze a piece at a time, for signals too long to hold: feed() the
+// signal in pieces of any size, then finish(); each result goes to its handler as the
+// analyzer sends it, and nothing is gathered. The blocks, and so the results, are those
+// of analyze() over the whole signal. The bass switch of SAConstants is set while the
+// stream lives.
+class AnalysisStream {
+public:
+    struct Handlers {
+        std::function<void(const AnalysisRun::Pitch&)> pitch;
+        std::function<void(const AnalysisRun::Level&)> level;
+    };
+    // `keep`: how many of the newest samples recent() gives.
+    AnalysisStream(const AnalysisRun::Options& options, Handlers handlers, std::size_t keep = 0);
+    ~AnalysisStream();
+    AnalysisStream(const AnalysisStream&) = delete;
+    AnalysisStream& operator=(const AnalysisStream&) = delete;
+
+    void feed(std::span<const float> samples);
+    // Feeds what is left as the last, shorter block.
+    void finish();
+    // The newest samples given to the analyzer, up to `keep` of them: inside a handler,
+    // those up to the end of the result's block.
+    std::span<const float> recent() const;
+
+private:
+    struct Bass {
+        explicit Bass(bool on);
+        ~Bass();
+        bool previous;
+    };
+    void feedBlock(std::span<const float> block);
+
+    Bass _bass;  // before the analyzer, which is made under it
+    SigAnalyzerWorker _analyzer;
+    AnalysisSwitches _switches;
+    Handlers _handlers;
+    std::size_t _block, _keep;
+    std::vector<float> _pending;  // less than a block, not yet fed
+    std::vector<float> _recent;
+    std::int64_t _fed = 0;
 };

@@ -71,13 +71,30 @@ std::optional<double> estimateWindow(Estimator which, std::span<const float> sig
 }
 
 AnalysisRun analyzeWithEstimator(Estimator which, std::span<const float> signal, const AnalysisRun::Options& options) {
-    AnalysisRun run = AnalysisRun::analyze(signal, options);
-    if (which == Estimator::Live) return run;
+    AnalysisRun run;
+    EstimatorStream stream(which, options,
+                           {[&](const AnalysisRun::Pitch& p) { run.pitches.push_back(p); },
+                            [&](const AnalysisRun::Level& l) { run.levels.push_back(l); }});
+    stream.feed(signal);
+    stream.finish();
+    return run;
+}
+
+EstimatorStream::EstimatorStream(Estimator which, const AnalysisRun::Options& options,
+                                 AnalysisStream::Handlers handlers)
+    : _stream(options, estimating(which, std::move(handlers)), which == Estimator::Live ? 0 : kWindow) {
     for (auto& slot : PeachDetector::prevMags) slot.clear();
     PeachDetector::currMagCntr = 0;
-    std::vector<AnalysisRun::Pitch> kept;
-    for (const auto& p : run.pitches)
-        if (const auto f = estimateWindow(which, signal, p.endSample)) kept.push_back({p.endSample, *f, nullptr});
-    run.pitches = std::move(kept);
-    return run;
+}
+
+AnalysisStream::Handlers EstimatorStream::estimating(Estimator which, AnalysisStream::Handlers handlers) {
+    if (which == Estimator::Live || !handlers.pitch) return handlers;
+    // The analyzer has just been given the block that ends at the result: the newest
+    // samples are the estimator's window.
+    handlers.pitch = [this, which, pitch = std::move(handlers.pitch)](const AnalysisRun::Pitch& p) {
+        const auto recent = _stream.recent();
+        if (const auto f = estimateWindow(which, recent, static_cast<std::int64_t>(recent.size())))
+            pitch({p.endSample, *f, nullptr});
+    };
+    return handlers;
 }

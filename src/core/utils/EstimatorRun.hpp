@@ -27,3 +27,18 @@ std::optional<double> estimateWindow(Estimator which, std::span<const float> sig
 // AnalysisRun::analyze, then each pitch result's frequency replaced by the estimator's;
 // results where it finds nothing are dropped. Levels are the analyzer's.
 AnalysisRun analyzeWithEstimator(Estimator which, std::span<const float> signal, const AnalysisRun::Options& options);
+
+// analyzeWithEstimator a piece at a time, as AnalysisStream: each result goes to its
+// handler as the analyzer sends it, a pitch with the estimator's frequency for the newest
+// samples (and no PeachRes), or not at all where the estimator finds nothing. Clears
+// findPeach2's earlier spectra when made.
+class EstimatorStream {
+public:
+    EstimatorStream(Estimator which, const AnalysisRun::Options& options, AnalysisStream::Handlers handlers);
+    void feed(std::span<const float> samples) { _stream.feed(samples); }
+    void finish() { _stream.finish(); }
+
+private:
+    AnalysisStream::Handlers estimating(Estimator which, AnalysisStream::Handlers handlers);
+    AnalysisStream _stream;
+};

@@ -77,6 +77,7 @@ TEST(AnalyzeTool, FileErrorsGiveTheReasonAndCutOffFilesAWarning) {
     const std::string junk = std::string(TUNER_TEST_OUTPUT_DIR) + "/analyze-junk.wav";
     std::ofstream(junk) << "not a wave file";
     for (const std::string& file : {std::string("/nonexistent/take.wav"), junk}) {
+        EXPECT_TRUE(run({file, "--json"}).out.empty()) << file;
         const Ran r = run({file});
         EXPECT_EQ(r.status, 2) << file;
         EXPECT_TRUE(r.err.starts_with("analyze: ")) << r.err;
@@ -132,6 +133,10 @@ TEST(AnalyzeTool, PrintsOneLinePerResultAndTheSameAsJson) {
     }
     EXPECT_EQ(pitches, rows.size());
     EXPECT_EQ(levels, (44100u * 2 + 2047) / 2048);
+    // Printed element by element as the results come, laid out as the whole array would be.
+    EXPECT_EQ(js.out, arr.dump(1) + "\n");
+    const Ran none = run({writeWav("analyze-silence.wav", std::vector<float>(44100, 0.0f)), "--json"});
+    EXPECT_EQ(none.out, "[]\n");
 }
 
 // A 30 GiB file (sparse, made here) is refused by its header in one line, not read whole.

@@ -2,9 +2,12 @@
 // faults they must not have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "Tones.hpp"
@@ -99,6 +102,65 @@ TEST(OtherEstimators, NamesAndLiveRunKeepsTheAnalyzersResults) {
     for (std::size_t k = 0; k < yin.pitches.size(); ++k) {
         EXPECT_EQ(yin.pitches[k].endSample, live.pitches[k].endSample);
         EXPECT_LT(std::abs(tones::cents(yin.pitches[k].freq, 110)), 6);
+    }
+}
+
+// Fed in pieces of any size, a stream hands each result on during the feed that completes
+// its block (not gathered for the end), and the results are those of the whole recording
+// analysed at once, then measured by the estimator on the window ending at each result.
+TEST(OtherEstimators, StreamedResultsComeAsTheyAreFoundAndMatchTheWholeRun) {
+    std::vector<float> signal(22050, 0.0f);
+    for (const double hz : {110.0, 196.0, 147.0}) {
+        const std::vector<double> t = tones::tone(Kind::Decaying, hz, 88200);
+        signal.insert(signal.end(), t.begin(), t.end());
+    }
+    const AnalysisRun::Options options{700, 20, false};  // neither the pieces nor the length are whole blocks
+    const AnalysisRun whole = AnalysisRun::analyze(signal, options);
+    ASSERT_GT(whole.pitches.size(), 10u) << whole.pitches.size();
+    for (const std::string& name : estimatorNames()) {
+        SCOPED_TRACE(name);
+        const Estimator which = *estimatorByName(name);
+        std::vector<AnalysisRun::Pitch> want;
+        clearSmoothing();
+        for (const auto& p : whole.pitches) {
+            if (which == Estimator::Live)
+                want.push_back(p);
+            else if (const auto f = estimateWindow(which, signal, p.endSample))
+                want.push_back({p.endSample, *f, nullptr});
+        }
+
+        std::vector<AnalysisRun::Pitch> pitches;
+        std::vector<AnalysisRun::Level> levels;
+        std::size_t fedBefore = 0, fedAfter = 0, early = 0;
+        EstimatorStream stream(which, options,
+                               {[&](const AnalysisRun::Pitch& p) {
+                                    EXPECT_GT(std::size_t(p.endSample), fedBefore);
+                                    EXPECT_LE(std::size_t(p.endSample), fedAfter);
+                                    early += fedAfter < signal.size() ? 1 : 0;
+                                    pitches.push_back(p);
+                                },
+                                [&](const AnalysisRun::Level& l) { levels.push_back(l); }});
+        const std::size_t pieces[] = {1, 999, 4096, 3, 1400};
+        for (std::size_t at = 0, k = 0; at < signal.size(); at = fedAfter, ++k) {
+            fedBefore = at;
+            fedAfter = std::min(signal.size(), at + pieces[k % std::size(pieces)]);
+            stream.feed(std::span<const float>(signal).subspan(at, fedAfter - at));
+        }
+        fedBefore = signal.size() - signal.size() % 700;
+        stream.finish();
+
+        EXPECT_GT(early, want.size() / 2);
+        ASSERT_EQ(pitches.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(pitches[k].endSample, want[k].endSample);
+            EXPECT_EQ(pitches[k].freq, want[k].freq) << k;
+            EXPECT_EQ(bool(pitches[k].res), which == Estimator::Live);
+        }
+        ASSERT_EQ(levels.size(), whole.levels.size());
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            EXPECT_EQ(levels[k].endSample, whole.levels[k].endSample);
+            EXPECT_EQ(levels[k].level.DB, whole.levels[k].level.DB);
+        }
     }
 }
 
@@ -276,8 +338,8 @@ TEST(OtherEstimators, CurveTools) {
 
     const std::vector<double> m{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     const std::vector<double> hps = PeachDetector::applyHPS(m);
-    EXPECT_EQ(hps[2], 9.0 * 25 * 49 * 81 * 121);  // m2 m4 m6 m8 m10, squared
-    EXPECT_EQ(hps[3], 16.0 * 49 * 100);           // 3k and 2k only below 11 / h
+    EXPECT_EQ(hps[2], 9.0 * 25 * 49 * 81 * 121);                                     // m2 m4 m6 m8 m10, squared
+    EXPECT_EQ(hps[3], 16.0 * 49 * 100);                                              // 3k and 2k only below 11 / h
     for (std::size_t k = 6; k < m.size(); ++k) EXPECT_EQ(hps[k], m[k] * m[k]) << k;  // k >= 11 / 2
 
     const auto p = PeachDetector::interpolate_pol2(-1, 0, 2, 6, 1, 3);  // 2x^2 - 3x + 1
@@ -289,7 +351,7 @@ TEST(OtherEstimators, CurveTools) {
     EXPECT_TRUE(PeachDetector::isHarmonic(166, 220));   // 3/4 of list 4, within 5 %
     EXPECT_FALSE(PeachDetector::isHarmonic(330, 220));  // 3/2 is not in list 4
     EXPECT_FALSE(PeachDetector::isHarmonic(300, 220));
-    EXPECT_FALSE(PeachDetector::isHarmonic(100, 20));   // list 0 is none
+    EXPECT_FALSE(PeachDetector::isHarmonic(100, 20));  // list 0 is none
     EXPECT_EQ(PeachDetector::calcLevel(m, -3, 3), 6);
     EXPECT_EQ(PeachDetector::medPositive(std::vector<double>{-1, 2, 0, 4}, 0, 4), 3);
     EXPECT_EQ(PeachDetector::getDeviationSum({PeachVO(0, 100), PeachVO(0, 130)}, 110), 30);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/utils/MicController.hpp"
 #include "main/AppOptions.hpp"
@@ -71,30 +72,52 @@ TEST(Lifetime, BinaryExitsCleanlyOnEveryScreen) {
 }
 
 // SIGTERM (raised here on the virtual clock at 7 s) ends the run at once with status 0,
-// the settings written as at a normal end, and the app's handlers go with it.
+// the settings written as at a normal end, and the app's handlers go with it; a shot the
+// run did not reach makes it fail, named.
 TEST(Lifetime, StopSignalEndsTheRunThroughTheTeardown) {
-    fs::path dir = freshDir("sigterm");
-    AppOptions o;
-    o.headless = true;
-    o.noMic = true;
-    o.runMs = 1e9;
-    o.storageDir = dir.string();
-    o.appDir = TUNER_SOURCE_DIR;
-    o.taps.push_back({6000, 359, 943});
-    double stoppedAt = -1;
-    struct sigaction before {};
-    sigaction(SIGTERM, nullptr, &before);
-    {
-        TunerApp app(o, [] { rt::Loop::main().setTimeout(7000, [] { std::raise(SIGTERM); }); });
-        EXPECT_EQ(app.run(), 0);
-        stoppedAt = rt::Loop::main().nowMsExact();
+    struct Case {
+        const char* name;
+        std::vector<double> shots;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"sigterm", {}, 0, ""},
+        {"sigterm-before-shot", {5000, 8000}, 1, "(a stop signal); 1 later --shot was not taken: "},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshDir(c.name);
+        AppOptions o;
+        o.headless = true;
+        o.noMic = true;
+        o.runMs = 1e9;
+        o.storageDir = dir.string();
+        o.appDir = TUNER_SOURCE_DIR;
+        o.taps.push_back({6000, 359, 943});
+        for (double ms : c.shots) o.shots.push_back({ms, (dir / (std::to_string(int(ms)) + ".png")).string()});
+        double stoppedAt = -1;
+        struct sigaction before {};
+        sigaction(SIGTERM, nullptr, &before);
+        testing::internal::CaptureStderr();
+        {
+            TunerApp app(o, [] { rt::Loop::main().setTimeout(7000, [] { std::raise(SIGTERM); }); });
+            EXPECT_EQ(app.run(), c.status) << c.name;
+            stoppedAt = rt::Loop::main().nowMsExact();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NEAR(stoppedAt, 7000, 50) << c.name;
+        EXPECT_TRUE(holdsStoredFile(dir)) << c.name;
+        if (c.shots.empty()) {
+            EXPECT_EQ(err.find("not taken"), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find("tuner: the run was stopped at "), std::string::npos) << err;
+            EXPECT_NE(err.find(c.said + (dir / "8000.png").string() + "\n"), std::string::npos) << err;
+            EXPECT_TRUE(fs::exists(dir / "5000.png"));
+        }
+        // The handlers are put back once the app is down.
+        struct sigaction after {};
+        sigaction(SIGTERM, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler) << c.name;
     }
-    EXPECT_NEAR(stoppedAt, 7000, 50);
-    EXPECT_TRUE(holdsStoredFile(dir));
-    // The handlers are put back once the app is down.
-    struct sigaction after {};
-    sigaction(SIGTERM, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 // After the first stop signal, a second one (the user pressing Ctrl+C again while the app

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -192,6 +193,18 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
         {{"--renderer", "vulkan"}, false, "--renderer is auto, gl or software"},
         {{"--run-ms"}, false, "missing value for --run-ms"},
         {{"--run-ms", "soon"}, false, "--run-ms needs a number of milliseconds"},
+        // Times past a day: a headless run would spin through app time for ever.
+        {{"--run-ms", "86400000", "--shot", "86400000:a.png", "--tap", "86400000:1,1", "--key", "86400000:back"},
+         true,
+         ""},
+        {{"--run-ms", "1e308"},
+         false,
+         "--run-ms needs a number of milliseconds from 0 to 86400000 (a day), not \"1e308\""},
+        {{"--run-ms", "99999999999999999999"}, false, "from 0 to 86400000 (a day), not \"99999999999999999999\""},
+        {{"--run-ms", "86400000.5"}, false, "--run-ms needs"},
+        {{"--shot", "86400001:a.png"}, false, "--shot needs MS:FILE with MS from 0 to 86400000"},
+        {{"--tap", "1e20:1,1"}, false, "--tap needs MS:X,Y with MS from 0 to 86400000"},
+        {{"--key", "1e308:back"}, false, "--key needs MS:back with MS from 0 to 86400000"},
         {{"--shot", "5000"}, false, "--shot needs MS:FILE"},
         {{"--shot", "-1:a.png"}, false, "--shot needs MS:FILE"},
         {{"--tap", "100:5"}, false, "--tap needs MS:X,Y"},
@@ -202,10 +215,15 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
         {{"--platform", "amiga"}, false, "--platform is desktop, android, ios or windows"},
         {{"--mic-file", "a.wav", "--no-mic"}, false, "exclude each other"},
         {{"--bogus"}, false, "unknown option --bogus"},
-        // An empty folder would quietly mean the user's real settings folder.
+        // An empty name would quietly mean the default: the user's real settings folder,
+        // the installed application folder, the real microphone, no recording.
         {{"--storage-dir", ""}, false, "--storage-dir needs a folder, not \"\""},
+        {{"--app-dir", ""}, false, "--app-dir needs a folder, not \"\""},
+        {{"--mic-file", ""}, false, "--mic-file needs a file, not \"\""},
+        {{"--record", ""}, false, "--record needs a file, not \"\""},
         // Quoted values cannot drive the terminal.
         {{"--dpi", "\x1b[2J"}, false, "not \"\\x1b[2J\""},
+        {{"--renderer", "\x1b[2J\x07"}, false, "--renderer is auto, gl or software, not \"\\x1b[2J\\x07\""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"tuner"};
@@ -213,7 +231,7 @@ TEST(CommandLine, OptionsAndTheirBadValues) {
         AppOptions o;
         std::string error;
         bool ok = o.parse(int(argv.size()), argv.data(), error);
-        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(ok, c.ok) << error;
         if (!c.ok) {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -235,8 +253,9 @@ struct BinaryRun {
     std::string out;
 };
 
-BinaryRun runBinary(const std::string& args) {
-    std::string cmd = std::string(TUNER_BINARY) + " " + args + " 2>&1";
+// `env` comes before the binary: "env -u DISPLAY", "SDL_VIDEODRIVER=offscreen".
+BinaryRun runBinary(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " + std::string(TUNER_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, ""};
     std::string out;
@@ -246,10 +265,88 @@ BinaryRun runBinary(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// What the app itself said: the lines starting "tuner: " (libraries below it may add
+// their own).
+std::string tunerLines(const std::string& out) {
+    std::istringstream in(out);
+    std::string said;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("tuner: ")) said += line + "\n";
+    return said;
+}
+
+std::filesystem::path freshDir(const std::string& name) {
+    const auto dir = std::filesystem::path(TUNER_TEST_OUTPUT_DIR) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Runs of the binary over one storage folder, each with the exit status and the lines it
+// should give.
+struct BinaryCase {
+    std::string env, args;
+    int status;
+    std::string said;
+};
+
+void expectRuns(const std::filesystem::path& dir, const std::vector<BinaryCase>& cases) {
+    for (const BinaryCase& c : cases) {
+        const BinaryRun r = runBinary(c.args + " --storage-dir " + (dir / "store").string(), c.env);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_EQ(tunerLines(r.out), c.said) << r.out;
+    }
+}
+
 TEST(CommandLine, BinaryExitsWithStatusTwoAndOneLineOnABadValue) {
     const BinaryRun r = runBinary("--stage big");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "tuner: --stage needs WxH in whole pixels from 100 to 8192, not \"big\"; see --help\n");
+}
+
+// A start that cannot be made for a reason the user can mend says so plainly, in one
+// line: these are expected, not "unexpected error"s.
+TEST(CommandLine, StartFailuresTheUserCanMendAreOnePlainLine) {
+    const auto dir = freshDir("start-failures");
+    const std::string junk = (dir / "junk.wav").string();
+    std::ofstream(junk) << "not a recording";
+    expectRuns(
+        dir,
+        {
+            {"", "--headless --run-ms 10 --mic-file /nonexistent/take.wav", 2,
+             "tuner: microphone file: cannot read /nonexistent/take.wav: No such file or directory; see --help\n"},
+            {"", "--headless --run-ms 10 --mic-file " + junk, 2,
+             "tuner: microphone file: " + junk + ": not a WAV file: no RIFF WAVE header; see --help\n"},
+            {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--run-ms 10", 2,
+             "tuner: cannot open a display (no window system found); run with --headless to use the app without one\n"},
+        });
+}
+
+// A run that ends before one of its shots names the shots not taken and fails, headless
+// or in a window (the offscreen video driver, chosen by the user, stands in for one).
+TEST(CommandLine, ARunEndingBeforeItsShotsNamesThemAndFails) {
+    namespace fs = std::filesystem;
+    const auto dir = freshDir("run-before-shots");
+    const std::string early = (dir / "early.png").string(), late = (dir / "late.png").string(),
+                      last = (dir / "last.png").string();
+    expectRuns(
+        dir,
+        {
+            {"", "--headless --no-mic --run-ms 1000 --shot 2000:" + late, 1,
+             "tuner: the run ended at 1000 ms (--run-ms); 1 later --shot was not taken: " + late + "\n"},
+            {"",
+             "--headless --no-mic --run-ms 1000 --shot 500:" + early + " --shot 2500:" + last + " --shot 2000:" + late,
+             1,
+             "tuner: the run ended at 1000 ms (--run-ms); 2 later --shots were not taken: " + last + ", " + late +
+                 "\n"},
+            // A shot at the very end is still taken.
+            {"", "--headless --no-mic --run-ms 1000 --shot 1000:" + last, 0, ""},
+            {"SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--no-mic --run-ms 300 --shot 60000:" + late, 1,
+             "tuner: the run ended at 300 ms (--run-ms); 1 later --shot was not taken: " + late + "\n"},
+        });
+    EXPECT_TRUE(fs::exists(early));
+    EXPECT_TRUE(fs::exists(last));
+    EXPECT_FALSE(fs::exists(late));
 }
 
 // The back key on the home screen leaves the app: a later --shot cannot be taken, and
@@ -265,7 +362,8 @@ TEST(CommandLine, LeavingTheAppEarlySaysWhichShotsWereNotTaken) {
                   " --shot 8000:" + (dir / "later.png").string() + " --shot 8500:" + (dir / "last.png").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("tuner: the app was left at 7500 ms (the back key on the home screen); 2 later --shots were "
-                         "not taken\n"),
+                         "not taken: " +
+                         (dir / "later.png").string() + ", " + (dir / "last.png").string() + "\n"),
               std::string::npos)
         << r.out;
     EXPECT_TRUE(fs::exists(dir / "home.png"));

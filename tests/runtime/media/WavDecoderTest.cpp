@@ -325,7 +325,8 @@ TEST(WavResample, PiecewiseInputGivesTheWholeInputsOutput) {
 }
 
 // Decoding block by block into mono 44.1 kHz gives exactly the whole-file road's samples,
-// from memory and from a file, over several blocks and every kind of mix-down.
+// from memory and from a file, gathered or streamed, over several blocks and every kind of
+// mix-down.
 TEST(WavStream, MonoAt44100MatchesDecodingTheWholeFile) {
     struct Case {
         unsigned channels, rate, tag, bits;
@@ -352,6 +353,18 @@ TEST(WavStream, MonoAt44100MatchesDecodingTheWholeFile) {
             EXPECT_EQ(got.audio.samples, want);
             EXPECT_EQ(got.warning.find("decoded to the end of the file") != std::string::npos, c.sizeZero);
         }
+        // Streamed: the same samples in a piece per block of the file (of 256 KiB), none kept.
+        std::vector<float> streamed;
+        std::size_t pieces = 0;
+        const WavResult s = rt::streamWavFileMono44100(dir / "stream.wav", [&](std::span<const float> piece) {
+            streamed.insert(streamed.end(), piece.begin(), piece.end());
+            ++pieces;
+        });
+        ASSERT_TRUE(s.ok()) << s.error;
+        EXPECT_TRUE(s.audio.samples.empty());
+        EXPECT_EQ(streamed, want);
+        EXPECT_GT(pieces, bytes.size() / (256 * 1024));
+        EXPECT_EQ(s.warning.find("decoded to the end of the file") != std::string::npos, c.sizeZero);
     }
 }
 
