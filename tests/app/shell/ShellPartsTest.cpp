@@ -73,6 +73,35 @@ TEST(PrivacyPage, ShippedPageFitsTheNoticeAtTheSmallestStage) {
     EXPECT_LE(tf.textHeight(), tf.boxHeight() - 14 - 4) << "the notice's text is too long";
 }
 
+namespace {
+
+// A privacy notice on a native stage with the application folder at `root`; what it said
+// on stderr while it was made is in `err`.
+struct OpenedNotice {
+    std::shared_ptr<rt::NativeStage> native;
+    std::shared_ptr<PrivacyScreen> notice;
+    std::string err;
+};
+OpenedNotice openNotice(const std::filesystem::path& root, bool drawn) {
+    MainFacade::resetForTests();
+    OpenedNotice o{std::make_shared<rt::NativeStage>(720, 1280), nullptr, {}};
+    MainFacade::instance().init(o.native);
+    MainFacade::instance().sizes = std::make_shared<Sizes>(o.native);
+    rt::Folders::setAppDir(root);
+    testing::internal::CaptureStderr();
+    o.notice = std::make_shared<PrivacyScreen>();
+    o.native->addChild(o.notice);
+    if (drawn) {
+        rt::Bitmap shot(720, 1280);
+        shot.draw(*o.native);
+    }
+    o.err = testing::internal::GetCapturedStderr();
+    rt::Folders::setAppDir({});
+    return o;
+}
+
+}  // namespace
+
 TEST(PrivacyNotice, UnreadablePageLeavesTheTextEmptyAndBothButtons) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(TUNER_TEST_OUTPUT_DIR) / "privacy-page";
@@ -93,16 +122,7 @@ TEST(PrivacyNotice, UnreadablePageLeavesTheTextEmptyAndBothButtons) {
         fs::remove_all(root);
         fs::create_directories(page.parent_path());
         make();
-        MainFacade::resetForTests();
-        auto native = std::make_shared<rt::NativeStage>(720, 1280);
-        MainFacade::instance().init(native);
-        MainFacade::instance().sizes = std::make_shared<Sizes>(native);
-        rt::Folders::setAppDir(root);
-        testing::internal::CaptureStderr();
-        auto notice = std::make_shared<PrivacyScreen>();
-        native->addChild(notice);
-        const std::string err = testing::internal::GetCapturedStderr();
-        rt::Folders::setAppDir({});
+        auto [native, notice, err] = openNotice(root, false);
         EXPECT_EQ(err, "tuner: cannot read " + page.string() + ": " + reason +
                            "; the privacy notice shows without its page\n");
         EXPECT_EQ(notice->panel()->htmlTF->text(), "") << reason;
@@ -129,18 +149,7 @@ TEST(PrivacyNotice, APageThatIsNotTextGivesOneLine) {
     std::uint32_t x = 12345;
     for (int i = 0; i < 60000; ++i) bytes += char((x = x * 1103515245u + 12345u) >> 24);
     std::ofstream(page, std::ios::binary) << bytes;
-    MainFacade::resetForTests();
-    auto native = std::make_shared<rt::NativeStage>(720, 1280);
-    MainFacade::instance().init(native);
-    MainFacade::instance().sizes = std::make_shared<Sizes>(native);
-    rt::Folders::setAppDir(root);
-    testing::internal::CaptureStderr();
-    auto notice = std::make_shared<PrivacyScreen>();
-    native->addChild(notice);
-    rt::Bitmap shot(720, 1280);
-    shot.draw(*native);
-    const std::string err = testing::internal::GetCapturedStderr();
-    rt::Folders::setAppDir({});
+    auto [native, notice, err] = openNotice(root, true);
     EXPECT_EQ(
         err, "tuner: " + page.string() + " is not UTF-8 text; the bytes that are not show as replacement characters\n");
     EXPECT_GT(notice->panel()->htmlTF->numLines(), 1);
