@@ -170,20 +170,41 @@ std::vector<SDL_Rect> damageRects(const std::vector<Rectangle>& areas, int w, in
         if (SDL_IntersectRect(&r, &target, &clipped)) rects.push_back(clipped);
     }
     auto area = [](const SDL_Rect& r) { return std::int64_t(r.w) * r.h; };
+    // What drawing the union costs over drawing both.
+    auto extra = [&](std::size_t i, std::size_t j) {
+        SDL_Rect u;
+        SDL_UnionRect(&rects[i], &rects[j], &u);
+        return area(u) - area(rects[i]) - area(rects[j]);
+    };
+    auto merge = [&](std::size_t i, std::size_t j) {
+        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                SDL_Rect u;
-                SDL_UnionRect(&rects[i], &rects[j], &u);
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j)
                 // Overlapping, or so close that one pass costs less than two.
-                if (SDL_HasIntersection(&rects[i], &rects[j]) || area(u) <= area(rects[i]) + area(rects[j]) + 4096 ||
-                    rects.size() > 8) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || extra(i, j) <= 4096) {
+                    merge(i, j);
                     merged = true;
                 }
-            }
+    }
+    // Past 8, the two whose union adds the least (merging any two could make a needle's
+    // and a meter's areas far apart into half the stage); past 64, searching costs more
+    // than it saves, and the first two go.
+    while (rects.size() > 64) merge(0, 1);
+    while (rects.size() > 8) {
+        std::size_t bi = 0, bj = 1;
+        std::int64_t best = extra(0, 1);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                if (const std::int64_t e = extra(i, j); e < best) {
+                    best = e;
+                    bi = i;
+                    bj = j;
+                }
+        merge(bi, bj);
     }
     return rects;
 }

@@ -10,6 +10,13 @@ double sourceAt(int i, int full, int scaled) {
     return std::clamp((i + 0.5) * full / scaled - 0.5, 0.0, double(full - 1));
 }
 
+// a + (b - a) * w / 256 for all four channels at once, two at a time in 16-bit fields.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - w) + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
 struct Tap {
     int i0, i1;
     std::uint32_t w;  // weight of i1, 0..256
@@ -51,14 +58,8 @@ void scalePixels(const PixelWindow& src, int scaledWidth, int scaledHeight, int 
         std::uint32_t* line = &out[std::size_t(y) * partWidth];
         for (int x = 0; x < partWidth; ++x) {
             const auto [x0, x1, wx] = columns[std::size_t(x)];
-            std::uint32_t px = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                auto c = [sh](std::uint32_t p) { return (p >> sh) & 255u; };
-                const std::uint32_t top = c(r0[x0]) * (256 - wx) + c(r0[x1]) * wx;
-                const std::uint32_t bottom = c(r1[x0]) * (256 - wx) + c(r1[x1]) * wx;
-                px |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << sh;
-            }
-            line[x] = px;
+            const std::uint32_t top = mix(r0[x0], r0[x1], wx);
+            line[x] = wy ? mix(top, mix(r1[x0], r1[x1], wx), wy) : top;
         }
     }
 }
