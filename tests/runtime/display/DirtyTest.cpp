@@ -235,7 +235,8 @@ TEST(PartialRedraw, ManyScatteredChangesAreDrawnAsSmallAreas) {
     std::int64_t drawn = 0;
     for (const SDL_Rect& r : rects) drawn += std::int64_t(r.w) * r.h;
     // Twelve areas of 8 x 8, and no union spanning more than two neighbours.
-    EXPECT_LT(drawn, 30000) << rects.size() << " rectangles, first " << rects[0].x << "," << rects[0].y << " " << rects[0].w << "x" << rects[0].h;
+    EXPECT_LT(drawn, 30000) << rects.size() << " rectangles, first " << rects[0].x << "," << rects[0].y << " "
+                            << rects[0].w << "x" << rects[0].h;
 }
 
 }  // namespace
