@@ -78,6 +78,8 @@ SDL_Texture* GpuPainter::scaledTexture(const Texture& texture, int width, int he
     if (copy.handle && copy.owner == this && copy.version == bmp.version() && samePart && copy.scaledWidth == width &&
         copy.scaledHeight == height && copy.partX == part.x && copy.partY == part.y && copy.smoothing == smoothing)
         return static_cast<SDL_Texture*>(copy.handle.get());
+    // Quads batched with the old copy are drawn before it changes or goes.
+    if (copy.handle && copy.handle.get() == batchTexture_) flush();
     if (!samePart) copy.handle.reset();
     SDL_Texture* t = textureFor(copy, part.w, part.h);
     if (!t) return nullptr;

@@ -227,3 +227,36 @@ TEST(Render, ScaledImageReachingPastTheStageLooksTheSameOnBothRenderers) {
                 if (!nearDot) ASSERT_LE(worst, 6) << "shot " << s << " at " << x << "," << y;
             }
 }
+
+TEST(Render, OnePictureShownAtSeveralSizesInOneFrameDrawsEachAsGlDoes) {
+    // Red left half, green right half: each copy must show its own halves where GL does.
+    auto bmp = std::make_shared<Bitmap>(4, 4, 0xFFFF0000);
+    bmp->fillRect({2, 0, 2, 4}, 0xFF00FF00);
+    auto tex = Texture::fromBitmap(bmp);
+    const double scales[] = {2, 5, 3, 5};
+    std::shared_ptr<Bitmap> shots[2];
+    for (int k = 0; k < 2; ++k) {
+        Display d({.stageWidth = 80, .stageHeight = 24, .renderer = k ? RendererChoice::Software : RendererChoice::Gl});
+        d.stage().start();
+        double x = 0;
+        for (double s : scales) {
+            auto img = d.stage().add<Image>(tex);
+            img->setSmoothing(false);
+            img->setScale(s);
+            img->setPosition(x, 2);
+            x += 4 * s + 1;
+        }
+        shots[k] = d.screenshot();
+        saveShot(*shots[k], std::string("one_picture_sizes_") + (k ? "software" : "gl"));
+    }
+    double x = 0;
+    for (double s : scales) {
+        SCOPED_TRACE(s);
+        const int left = int(x + s), right = int(x + 3 * s), y = 2 + int(2 * s);
+        EXPECT_PIXEL_NEAR(shots[1]->getPixel32(left, y), shots[0]->getPixel32(left, y));
+        EXPECT_PIXEL_NEAR(shots[1]->getPixel32(right, y), shots[0]->getPixel32(right, y));
+        EXPECT_PIXEL_NEAR(shots[0]->getPixel32(left, y), 0xFFFF0000);
+        EXPECT_PIXEL_NEAR(shots[0]->getPixel32(right, y), 0xFF00FF00);
+        x += 4 * s + 1;
+    }
+}
