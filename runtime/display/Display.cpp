@@ -9,6 +9,7 @@
 
 #include "runtime/display/GpuPainter.hpp"
 #include "runtime/display/RendererProbe.hpp"
+#include "runtime/display/Scale.hpp"
 
 namespace rt {
 
@@ -202,20 +203,41 @@ std::vector<SDL_Rect> damageRects(const std::vector<Rectangle>& areas, int w, in
         if (SDL_IntersectRect(&r, &target, &clipped)) rects.push_back(clipped);
     }
     auto area = [](const SDL_Rect& r) { return std::int64_t(r.w) * r.h; };
+    // What drawing the union costs over drawing both.
+    auto extra = [&](std::size_t i, std::size_t j) {
+        SDL_Rect u;
+        SDL_UnionRect(&rects[i], &rects[j], &u);
+        return area(u) - area(rects[i]) - area(rects[j]);
+    };
+    auto merge = [&](std::size_t i, std::size_t j) {
+        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                SDL_Rect u;
-                SDL_UnionRect(&rects[i], &rects[j], &u);
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j)
                 // Overlapping, or so close that one pass costs less than two.
-                if (SDL_HasIntersection(&rects[i], &rects[j]) || area(u) <= area(rects[i]) + area(rects[j]) + 4096 ||
-                    rects.size() > 8) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || extra(i, j) <= 4096) {
+                    merge(i, j);
                     merged = true;
                 }
-            }
+    }
+    // Past 8, the two whose union adds the least (merging any two could make a needle's
+    // and a meter's areas far apart into half the stage); past 64, searching costs more
+    // than it saves, and the first two go.
+    while (rects.size() > 64) merge(0, 1);
+    while (rects.size() > 8) {
+        std::size_t bi = 0, bj = 1;
+        std::int64_t best = extra(0, 1);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                if (const std::int64_t e = extra(i, j); e < best) {
+                    best = e;
+                    bi = i;
+                    bj = j;
+                }
+        merge(bi, bj);
     }
     return rects;
 }
@@ -385,43 +407,14 @@ void Display::presentScaled(const SDL_Rect& dst, const SDL_Rect& part) {
         if (!windowPicture_) return;
         SDL_SetTextureBlendMode(windowPicture_, SDL_BLENDMODE_NONE);
     }
-    const double kx = double(targetW_) / dst.w, ky = double(targetH_) / dst.h;
-    auto srcX = [&](int x) { return std::clamp((x + 0.5) * kx - 0.5, 0.0, double(targetW_ - 1)); };
-    auto srcY = [&](int y) { return std::clamp((y + 0.5) * ky - 0.5, 0.0, double(targetH_ - 1)); };
-    const int sx0 = int(srcX(part.x)), sx1 = std::min(targetW_ - 1, int(srcX(part.x + part.w - 1)) + 1);
-    const int sy0 = int(srcY(part.y)), sy1 = std::min(targetH_ - 1, int(srcY(part.y + part.h - 1)) + 1);
-    SDL_Rect src{sx0, sy0, sx1 - sx0 + 1, sy1 - sy0 + 1};
+    const Span xs = sourceSpan(targetW_, dst.w, part.x, part.w), ys = sourceSpan(targetH_, dst.h, part.y, part.h);
+    SDL_Rect src{xs.first, ys.first, xs.last - xs.first + 1, ys.last - ys.first + 1};
     sourcePixels_.resize(std::size_t(src.w) * src.h);
     SDL_SetRenderTarget(renderer_, screen_);
     SDL_RenderReadPixels(renderer_, &src, SDL_PIXELFORMAT_ARGB8888, sourcePixels_.data(), src.w * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
-    scaledPixels_.resize(std::size_t(part.w) * part.h);
-    // Columns and their weights, the same for every row.
-    columns_.resize(std::size_t(part.w));
-    for (int x = 0; x < part.w; ++x) {
-        const double fx = srcX(part.x + x) - sx0;
-        const int x0 = int(fx);
-        columns_[std::size_t(x)] = {x0, std::min(x0 + 1, src.w - 1), std::uint32_t((fx - x0) * 256 + 0.5)};
-    }
-    for (int y = 0; y < part.h; ++y) {
-        const double fy = srcY(part.y + y) - sy0;
-        const int y0 = int(fy), y1 = std::min(y0 + 1, src.h - 1);
-        const std::uint32_t wy = std::uint32_t((fy - y0) * 256 + 0.5);
-        const std::uint32_t* r0 = &sourcePixels_[std::size_t(y0) * src.w];
-        const std::uint32_t* r1 = &sourcePixels_[std::size_t(y1) * src.w];
-        std::uint32_t* out = &scaledPixels_[std::size_t(y) * part.w];
-        for (int x = 0; x < part.w; ++x) {
-            const auto [x0, x1, wx] = columns_[std::size_t(x)];
-            std::uint32_t px = 0xFF000000u;
-            for (int sh = 0; sh < 24; sh += 8) {
-                auto c = [sh](std::uint32_t p) { return (p >> sh) & 255u; };
-                std::uint32_t top = c(r0[x0]) * (256 - wx) + c(r0[x1]) * wx;
-                std::uint32_t bottom = c(r1[x0]) * (256 - wx) + c(r1[x1]) * wx;
-                px |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << sh;
-            }
-            out[x] = px;
-        }
-    }
+    const PixelWindow window{sourcePixels_.data(), src.w, src.x, src.y, src.w, src.h, targetW_, targetH_};
+    scalePixels(window, dst.w, dst.h, part.x, part.y, part.w, part.h, true, scaledPixels_);
     SDL_UpdateTexture(windowPicture_, &part, scaledPixels_.data(), part.w * 4);
     SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
     SDL_RenderCopy(renderer_, windowPicture_, &part, &to);

@@ -138,11 +138,6 @@ private:
     SDL_Texture* windowPicture_ = nullptr;
     int windowPictureW_ = 0, windowPictureH_ = 0;
     std::vector<std::uint32_t> sourcePixels_, scaledPixels_;
-    struct Column {
-        int x0, x1;
-        std::uint32_t weight;  // of x1, in 256ths
-    };
-    std::vector<Column> columns_;
     std::uint64_t framesDrawn_ = 0;
     bool frameStats_ = false;  // TUNER_FRAME_STATS: a line on stderr once a second
     double lastStatsMs_ = 0;

@@ -7,6 +7,7 @@
 
 #include "runtime/display/CairoPainter.hpp"
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/Scale.hpp"
 #include "runtime/display/Texture.hpp"
 
 namespace rt {
@@ -24,6 +25,8 @@ GpuPainter::GpuPainter(SDL_Renderer* renderer, int width, int height)
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 GpuPainter::~GpuPainter() {
@@ -31,38 +34,123 @@ GpuPainter::~GpuPainter() {
     *alive_ = false;
 }
 
+SDL_Texture* GpuPainter::textureFor(Texture::GpuCopy& copy, int width, int height) {
+    if (copy.handle && copy.owner == this) return static_cast<SDL_Texture*>(copy.handle.get());
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    std::weak_ptr<bool> alive = alive_;
+    copy.handle = std::shared_ptr<void>(t, [alive](void* p) {
+        if (auto a = alive.lock(); a && *a) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+    });
+    copy.owner = this;
+    SDL_SetTextureBlendMode(t, blend_);
+    return t;
+}
+
+void GpuPainter::upload(SDL_Texture* t, const std::uint32_t* pixels, int width, int height) {
+    if (premultiplied_) {
+        SDL_UpdateTexture(t, nullptr, pixels, width * 4);
+    } else {
+        std::vector<std::uint32_t> straight(pixels, pixels + std::size_t(width) * height);
+        for (auto& p : straight) p = unpremultiply(p);
+        SDL_UpdateTexture(t, nullptr, straight.data(), width * 4);
+    }
+    ++displayStats().uploads;
+}
+
 SDL_Texture* GpuPainter::gpuTexture(const Texture& texture) {
     auto& copy = texture.gpuCopy();
     const auto& bmp = *texture.bitmap();
     if (copy.handle && copy.owner == this && copy.version == bmp.version())
         return static_cast<SDL_Texture*>(copy.handle.get());
-    if (!copy.handle || copy.owner != this) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           bmp.width(), bmp.height());
-        if (!t) return nullptr;
-        std::weak_ptr<bool> alive = alive_;
-        copy.handle = std::shared_ptr<void>(t, [alive](void* p) {
-            if (auto a = alive.lock(); a && *a) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
-        });
-        copy.owner = this;
-        SDL_SetTextureBlendMode(t, blend_);
-    }
-    SDL_Texture* t = static_cast<SDL_Texture*>(copy.handle.get());
-    if (premultiplied_) {
-        SDL_UpdateTexture(t, nullptr, bmp.data(), bmp.stride());
-    } else {
-        std::vector<std::uint32_t> straight(bmp.data(), bmp.data() + std::size_t(bmp.width()) * bmp.height());
-        for (auto& p : straight) p = unpremultiply(p);
-        SDL_UpdateTexture(t, nullptr, straight.data(), bmp.stride());
-    }
+    SDL_Texture* t = textureFor(copy, bmp.width(), bmp.height());
+    if (!t) return nullptr;
+    upload(t, bmp.data(), bmp.width(), bmp.height());
     copy.version = bmp.version();
-    ++displayStats().uploads;
     return t;
 }
 
+SDL_Texture* GpuPainter::scaledTexture(const Texture& texture, int width, int height, const SDL_Rect& part,
+                                       bool smoothing) {
+    auto& copy = texture.scaledCopy();
+    const auto& bmp = *texture.bitmap();
+    const bool samePart = copy.partWidth == part.w && copy.partHeight == part.h;
+    if (copy.handle && copy.owner == this && copy.version == bmp.version() && samePart && copy.scaledWidth == width &&
+        copy.scaledHeight == height && copy.partX == part.x && copy.partY == part.y && copy.smoothing == smoothing)
+        return static_cast<SDL_Texture*>(copy.handle.get());
+    // Quads batched with the old copy are drawn before it changes or goes.
+    if (copy.handle && copy.handle.get() == batchTexture_) flush();
+    if (!samePart) copy.handle.reset();
+    SDL_Texture* t = textureFor(copy, part.w, part.h);
+    if (!t) return nullptr;
+    const Span xs = sourceSpan(bmp.width(), width, part.x, part.w),
+               ys = sourceSpan(bmp.height(), height, part.y, part.h);
+    const PixelWindow src{bmp.data() + std::size_t(ys.first) * bmp.width() + xs.first,
+                          bmp.width(),
+                          xs.first,
+                          ys.first,
+                          xs.last - xs.first + 1,
+                          ys.last - ys.first + 1,
+                          bmp.width(),
+                          bmp.height()};
+    scalePixels(src, width, height, part.x, part.y, part.w, part.h, smoothing, scaled_);
+    upload(t, scaled_.data(), part.w, part.h);
+    copy.version = bmp.version();
+    copy.scaledWidth = width;
+    copy.scaledHeight = height;
+    copy.partX = part.x;
+    copy.partY = part.y;
+    copy.partWidth = part.w;
+    copy.partHeight = part.h;
+    copy.smoothing = smoothing;
+    return t;
+}
+
+namespace {
+// An unrotated, unflipped rectangle with the whole texture across it.
+bool uprightRect(const PaintVertex (&v)[4]) {
+    return v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x && v[2].x > v[0].x &&
+           v[2].y > v[0].y && v[0].u == 0 && v[0].v == 0 && v[2].u == 1 && v[2].v == 1;
+}
+
+// The first pixel whose centre lies past the coordinate: where GL's fill starts or stops.
+int pixelEdge(float c) {
+    return int(std::ceil(double(c) - 0.5));
+}
+}  // namespace
+
 void GpuPainter::drawQuad(const PaintVertex (&v)[4], const Texture* texture, bool smoothing) {
     if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
-    SDL_Texture* t = texture ? gpuTexture(*texture) : nullptr;
+    PaintVertex q[4] = {v[0], v[1], v[2], v[3]};
+    SDL_Texture* t = nullptr;
+    if (software_ && uprightRect(v)) {
+        // SDL's software renderer makes such a quad a rectangle of whole pixels by cutting
+        // the fractions off its position and its size apart: quads meeting at a fractional
+        // edge leave a row or column between them, and everything sits up to a pixel above
+        // and left of GL's picture. The edges go where GL's fill puts them instead.
+        SDL_Rect rect{pixelEdge(v[0].x), pixelEdge(v[0].y), 0, 0};
+        rect.w = pixelEdge(v[2].x) - rect.x;
+        rect.h = pixelEdge(v[2].y) - rect.y;
+        if (rect.w <= 0 || rect.h <= 0) return;
+        if (texture && (rect.w != texture->nativeWidth() || rect.h != texture->nativeHeight())) {
+            // Scaled: drawn one to one from a copy at the size it is shown at. SDL scales a
+            // picture that reaches past the target whole into a scratch surface at every
+            // draw, however little of it the clip lets through.
+            const SDL_Rect target{0, 0, width_, height_};
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&rect, &target, &in)) return;
+            t = scaledTexture(*texture, rect.w, rect.h, SDL_Rect{in.x - rect.x, in.y - rect.y, in.w, in.h}, smoothing);
+            if (!t) return;
+            rect = in;
+            smoothing = false;
+        }
+        const float x0 = float(rect.x), y0 = float(rect.y), x1 = float(rect.x + rect.w), y1 = float(rect.y + rect.h);
+        q[0].x = q[3].x = x0;
+        q[1].x = q[2].x = x1;
+        q[0].y = q[1].y = y0;
+        q[2].y = q[3].y = y1;
+    }
+    if (texture && !t) t = gpuTexture(*texture);
     if (texture && !t) return;
     SDL_ScaleMode mode = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (t != batchTexture_ || (t && mode != batchScale_)) {
@@ -76,8 +164,8 @@ void GpuPainter::drawQuad(const PaintVertex (&v)[4], const Texture* texture, boo
         auto c8 = [](float x) { return Uint8(std::lround(std::clamp(x, 0.f, 1.f) * 255)); };
         return SDL_Vertex{{p.x, p.y}, {c8(p.r * k), c8(p.g * k), c8(p.b * k), c8(a)}, {p.u, p.v}};
     };
-    SDL_Vertex q[4] = {vert(v[0]), vert(v[1]), vert(v[2]), vert(v[3])};
-    batch_.insert(batch_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    SDL_Vertex sv[4] = {vert(q[0]), vert(q[1]), vert(q[2]), vert(q[3])};
+    batch_.insert(batch_.end(), {sv[0], sv[1], sv[2], sv[0], sv[2], sv[3]});
     ++displayStats().quads;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/display/Painter.hpp"
+#include "runtime/display/Texture.hpp"
 
 namespace rt {
 
@@ -37,10 +38,16 @@ public:
 
 private:
     void applyClip();
+    SDL_Texture* textureFor(Texture::GpuCopy& copy, int width, int height);
+    void upload(SDL_Texture* t, const std::uint32_t* pixels, int width, int height);
+    // The software renderer's copy of `texture` scaled to width x height, of its part `part`.
+    SDL_Texture* scaledTexture(const Texture& texture, int width, int height, const SDL_Rect& part, bool smoothing);
 
     SDL_Renderer* renderer_;
     int width_, height_;
     bool premultiplied_ = false;
+    bool software_ = false;  // SDL's software renderer: quads are snapped to whole pixels
+    std::vector<std::uint32_t> scaled_;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;

@@ -36,12 +36,21 @@ public:
         std::uint64_t version = 0;
     };
     GpuCopy& gpuCopy() const { return gpu_; }
+    // The software renderer's copy scaled to the size it is shown at (of that, the part
+    // inside the target), so that drawing it is a one-to-one copy.
+    struct ScaledCopy : GpuCopy {
+        int scaledWidth = 0, scaledHeight = 0;
+        int partX = 0, partY = 0, partWidth = 0, partHeight = 0;
+        bool smoothing = false;
+    };
+    ScaledCopy& scaledCopy() const { return scaled_; }
 
 private:
     std::shared_ptr<Bitmap> bitmap_;
     double scale_;
     bool mipmaps_;
     mutable GpuCopy gpu_;
+    mutable ScaledCopy scaled_;
 };
 
 }  // namespace rt

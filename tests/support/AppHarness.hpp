@@ -39,6 +39,7 @@ public:
         std::string platform = "desktop";
         int stageWidth = 720, stageHeight = 1280;
         double dpi = 320;
+        rt::RendererChoice renderer = rt::RendererChoice::Auto;  // headless, Auto is GL
         // Called after the app's process state is reset and before start-up begins (to
         // put a scripted service in place, say).
         std::function<void()> beforeStart = nullptr;
@@ -64,6 +65,7 @@ public:
         a.stageWidth = o.stageWidth;
         a.stageHeight = o.stageHeight;
         a.dpi = o.dpi;
+        a.renderer = o.renderer;
         _app = std::make_unique<TunerApp>(a, o.beforeStart);
         // The app keeps no played sound; tests read back what it played.
         rt::AudioOutput::instance().keepPlayed = true;

@@ -215,6 +215,30 @@ TEST(PartialRedraw, TheSoftwareRenderersWindowShowsWhatAWholeCopyWould) {
     }
 }
 
+// More changed areas than passes: the ones close together are drawn as one, and areas far
+// apart stay apart (a needle and a meter at opposite ends of the stage are not half of it).
+TEST(PartialRedraw, ManyScatteredChangesAreDrawnAsSmallAreas) {
+    rt::Display d({.stageWidth = 2400, .stageHeight = 1500, .renderer = rt::RendererChoice::Software});
+    d.stage().start();
+    std::vector<std::shared_ptr<rt::Quad>> dots;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            dots.push_back(d.stage().add<rt::Quad>(4, 4, 0xFFFFFF));
+            dots.back()->setPosition(100 + 600 * col, 100 + 600 * row);
+        }
+    d.screenshot();
+    for (auto& dot : dots) dot->setX(dot->x() + 1);
+    d.screenshot();
+    const auto& rects = d.lastDamage();
+    ASSERT_FALSE(rects.empty());
+    EXPECT_LE(rects.size(), 8u);
+    std::int64_t drawn = 0;
+    for (const SDL_Rect& r : rects) drawn += std::int64_t(r.w) * r.h;
+    // Twelve areas of 8 x 8, and no union spanning more than two neighbours.
+    EXPECT_LT(drawn, 30000) << rects.size() << " rectangles, first " << rects[0].x << "," << rects[0].y << " "
+                            << rects[0].w << "x" << rects[0].h;
+}
+
 }  // namespace
 
 // Headless, frames only count what changed and draw nothing: a screenshot after a change
