@@ -82,9 +82,9 @@ struct OpenedNotice {
     std::shared_ptr<PrivacyScreen> notice;
     std::string err;
 };
-OpenedNotice openNotice(const std::filesystem::path& root, bool drawn) {
+OpenedNotice openNotice(const std::filesystem::path& root, bool drawn, int width = 720, int height = 1280) {
     MainFacade::resetForTests();
-    OpenedNotice o{std::make_shared<rt::NativeStage>(720, 1280), nullptr, {}};
+    OpenedNotice o{std::make_shared<rt::NativeStage>(width, height), nullptr, {}};
     MainFacade::instance().init(o.native);
     MainFacade::instance().sizes = std::make_shared<Sizes>(o.native);
     rt::Folders::setAppDir(root);
@@ -101,6 +101,32 @@ OpenedNotice openNotice(const std::filesystem::path& root, bool drawn) {
 }
 
 }  // namespace
+
+// The shipped page is read whole without scrolling (the notice has no scroll thumb) on the
+// phone stages either way round and on a tablet.
+TEST(PrivacyNotice, ShippedPageFitsTheNoticeOnEveryStage) {
+    struct Stage {
+        int width, height;
+        double dpi;
+    };
+    const Stage stages[] = {{480, 800, 160},  {800, 480, 160},   {720, 1280, 320},
+                            {1280, 720, 320}, {1536, 2048, 264}, {2048, 1536, 264}};
+    const double dpi = rt::Screen::dpi();
+    for (const auto& st : stages) {
+        SCOPED_TRACE(std::to_string(st.width) + "x" + std::to_string(st.height) + "@" + std::to_string(int(st.dpi)));
+        rt::Screen::setDpi(st.dpi);
+        ViewUtils::resetForTests();
+        auto [native, notice, err] = openNotice(TUNER_SOURCE_DIR, false, st.width, st.height);
+        EXPECT_EQ(err, "");
+        const auto& tf = notice->panel()->htmlTF;
+        EXPECT_EQ(tf->maxScrollV(), 1) << "the notice's text is cut off";
+        EXPECT_LE(tf->textHeight(), tf->boxHeight());
+        native->removeChildren();
+        MainFacade::resetForTests();
+    }
+    rt::Screen::setDpi(dpi);
+    ViewUtils::resetForTests();
+}
 
 TEST(PrivacyNotice, UnreadablePageLeavesTheTextEmptyAndBothButtons) {
     namespace fs = std::filesystem;
