@@ -51,9 +51,9 @@ void GpuPainter::upload(SDL_Texture* t, const std::uint32_t* pixels, int width, 
     if (premultiplied_) {
         SDL_UpdateTexture(t, nullptr, pixels, width * 4);
     } else {
-        std::vector<std::uint32_t> straight(pixels, pixels + std::size_t(width) * height);
-        for (auto& p : straight) p = unpremultiply(p);
-        SDL_UpdateTexture(t, nullptr, straight.data(), width * 4);
+        straight_.resize(std::size_t(width) * height);
+        std::transform(pixels, pixels + straight_.size(), straight_.begin(), unpremultiply);
+        SDL_UpdateTexture(t, nullptr, straight_.data(), width * 4);
     }
     ++displayStats().uploads;
 }
