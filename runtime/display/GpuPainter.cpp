@@ -51,9 +51,9 @@ void GpuPainter::upload(SDL_Texture* t, const std::uint32_t* pixels, int width, 
     if (premultiplied_) {
         SDL_UpdateTexture(t, nullptr, pixels, width * 4);
     } else {
-        std::vector<std::uint32_t> straight(pixels, pixels + std::size_t(width) * height);
-        for (auto& p : straight) p = unpremultiply(p);
-        SDL_UpdateTexture(t, nullptr, straight.data(), width * 4);
+        straight_.resize(std::size_t(width) * height);
+        std::transform(pixels, pixels + straight_.size(), straight_.begin(), unpremultiply);
+        SDL_UpdateTexture(t, nullptr, straight_.data(), width * 4);
     }
     ++displayStats().uploads;
 }
@@ -74,13 +74,12 @@ SDL_Texture* GpuPainter::scaledTexture(const Texture& texture, int width, int he
                                        bool smoothing) {
     auto& copy = texture.scaledCopy();
     const auto& bmp = *texture.bitmap();
-    const bool samePart = copy.partWidth == part.w && copy.partHeight == part.h;
-    if (copy.handle && copy.owner == this && copy.version == bmp.version() && samePart && copy.scaledWidth == width &&
-        copy.scaledHeight == height && copy.partX == part.x && copy.partY == part.y && copy.smoothing == smoothing)
+    const Texture::ScaledCopy::Shape shape{width, height, part.x, part.y, part.w, part.h, smoothing};
+    if (copy.handle && copy.owner == this && copy.version == bmp.version() && copy.shape == shape)
         return static_cast<SDL_Texture*>(copy.handle.get());
     // Quads batched with the old copy are drawn before it changes or goes.
     if (copy.handle && copy.handle.get() == batchTexture_) flush();
-    if (!samePart) copy.handle.reset();
+    if (copy.shape.partWidth != part.w || copy.shape.partHeight != part.h) copy.handle.reset();
     SDL_Texture* t = textureFor(copy, part.w, part.h);
     if (!t) return nullptr;
     const Span xs = sourceSpan(bmp.width(), width, part.x, part.w),
@@ -96,13 +95,7 @@ SDL_Texture* GpuPainter::scaledTexture(const Texture& texture, int width, int he
     scalePixels(src, width, height, part.x, part.y, part.w, part.h, smoothing, scaled_);
     upload(t, scaled_.data(), part.w, part.h);
     copy.version = bmp.version();
-    copy.scaledWidth = width;
-    copy.scaledHeight = height;
-    copy.partX = part.x;
-    copy.partY = part.y;
-    copy.partWidth = part.w;
-    copy.partHeight = part.h;
-    copy.smoothing = smoothing;
+    copy.shape = shape;
     return t;
 }
 

@@ -47,7 +47,7 @@ private:
     int width_, height_;
     bool premultiplied_ = false;
     bool software_ = false;  // SDL's software renderer: quads are snapped to whole pixels
-    std::vector<std::uint32_t> scaled_;
+    std::vector<std::uint32_t> scaled_, straight_;  // kept between uploads
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;

@@ -49,7 +49,8 @@ Span sourceSpan(int full, int scaled, int first, int count) {
 void scalePixels(const PixelWindow& src, int scaledWidth, int scaledHeight, int partX, int partY, int partWidth,
                  int partHeight, bool smoothing, std::vector<std::uint32_t>& out) {
     out.resize(std::size_t(partWidth) * partHeight);
-    std::vector<Tap> columns, rows;
+    // Kept between calls: the window's picture is scaled at every frame.
+    static thread_local std::vector<Tap> columns, rows;
     taps(partX, partWidth, src.fullWidth, scaledWidth, src.x, src.width, smoothing, columns);
     taps(partY, partHeight, src.fullHeight, scaledHeight, src.y, src.height, smoothing, rows);
     for (int y = 0; y < partHeight; ++y) {

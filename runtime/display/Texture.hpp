@@ -39,9 +39,13 @@ public:
     // The software renderer's copy scaled to the size it is shown at (of that, the part
     // inside the target), so that drawing it is a one-to-one copy.
     struct ScaledCopy : GpuCopy {
-        int scaledWidth = 0, scaledHeight = 0;
-        int partX = 0, partY = 0, partWidth = 0, partHeight = 0;
-        bool smoothing = false;
+        struct Shape {
+            int scaledWidth = 0, scaledHeight = 0;
+            int partX = 0, partY = 0, partWidth = 0, partHeight = 0;
+            bool smoothing = false;
+            bool operator==(const Shape&) const = default;
+        };
+        Shape shape;
     };
     ScaledCopy& scaledCopy() const { return scaled_; }
 

@@ -16,6 +16,14 @@
 
 namespace {
 
+// How many pixels of two pictures of one size are not near each other.
+int differingPixels(const rt::Bitmap& a, const rt::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += !pixelNear("", "", a.getPixel32(x, y), b.getPixel32(x, y));
+    return n;
+}
+
 struct Objects {
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(100, 100, 0x112233);
     std::shared_ptr<rt::Quad> quad = std::make_shared<rt::Quad>(10, 20, 0x00FF00);
@@ -168,10 +176,7 @@ TEST_P(PartialRedraw, EqualsAWholeRedrawAfterEachChange) {
         d.stage().setColor(0x202020);
         auto whole = d.screenshot();
         ASSERT_EQ(d.lastDamage()[0].w * d.lastDamage()[0].h, 120 * 80);
-        int differing = 0;
-        for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (!pixelNear("", "", partial->getPixel32(x, y), whole->getPixel32(x, y))) ++differing;
+        const int differing = differingPixels(*partial, *whole);
         EXPECT_EQ(differing, 0);
         if (differing) saveShot(*partial, std::string("partial_") + c.name);
     }
@@ -207,11 +212,7 @@ TEST(PartialRedraw, TheSoftwareRenderersWindowShowsWhatAWholeCopyWould) {
         rt::Loop::main().runFor(20);
         auto whole = d.windowPixels();
         saveShot(*whole, "window_software");
-        int differing = 0;
-        for (int y = 0; y < whole->height(); ++y)
-            for (int x = 0; x < whole->width(); ++x)
-                if (!pixelNear("", "", partial->getPixel32(x, y), whole->getPixel32(x, y))) ++differing;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(*partial, *whole), 0);
     }
 }
 
@@ -304,10 +305,7 @@ TEST(HeadlessRender, AfterFramesEqualsAFreshRender) {
                 return d.screenshot();
             };
             auto later = picture(true), fresh = picture(false);
-            int differing = 0;
-            for (int y = 0; y < 80; ++y)
-                for (int x = 0; x < 120; ++x)
-                    if (!pixelNear("", "", later->getPixel32(x, y), fresh->getPixel32(x, y))) ++differing;
+            const int differing = differingPixels(*later, *fresh);
             EXPECT_EQ(differing, 0);
             if (differing) saveShot(*later, std::string("headless_later_") + c.name);
         }
