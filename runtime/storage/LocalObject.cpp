@@ -279,8 +279,9 @@ bool LocalObject::flush() {
     Bytes nowBytes = stored_;
     if (now.state == StoredFile::State::Good) {
         nowBytes = amf3Encode(now.value);
-        auto base = amf3Decode(stored_);
-        if (base.ok && nowBytes != stored_) {
+        // The file as we left it (the usual case) leaves nothing to merge.
+        auto base = nowBytes == stored_ ? Amf3DecodeResult() : amf3Decode(stored_);
+        if (base.ok) {
             mergeInto(data_, base.value, now.value, true);
             enc = amf3EncodeChecked(data_);
             if (!enc.ok) {
