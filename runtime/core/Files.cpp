@@ -135,6 +135,21 @@ std::FILE* OpenFile::releaseToStream(const char* mode) {
     return stream;
 }
 
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // no progress: give up rather than spin
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 FileBytes readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
     FileBytes out;
     OpenFile f = OpenFile::forReading(path, maxBytes);

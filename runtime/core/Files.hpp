@@ -57,6 +57,10 @@ private:
 // refusal forWriting would give, said before the app starts rather than when it writes.
 std::string notAFileToWrite(const std::filesystem::path& path);
 
+// Writes all of `size` bytes to `fd`, going on after a signal. False on failure, with the
+// reason in errno.
+bool writeAll(int fd, const void* data, std::size_t size);
+
 // A whole file of at most maxBytes (read to its end, which may come before or after the
 // size seen at the open: a file that grows past the limit while read is refused too).
 struct FileBytes {

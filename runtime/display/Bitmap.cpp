@@ -84,17 +84,9 @@ struct PngOut {
 
 cairo_status_t writeToFd(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<PngOut*>(closure);
-    while (length > 0) {
-        const ssize_t n = ::write(out->fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            out->error = n < 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += n;
-        length -= static_cast<unsigned int>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    if (writeAll(out->fd, data, length)) return CAIRO_STATUS_SUCCESS;
+    out->error = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t readFromFd(void* closure, unsigned char* data, unsigned int length) {
