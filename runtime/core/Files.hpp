@@ -53,6 +53,10 @@ private:
     std::string error_;
 };
 
+// "cannot VERB PATH: WHY", the path escaped: the form of the lines that say a file at
+// the app's edges cannot be read or written.
+std::string fileError(const char* verb, const std::filesystem::path& path, const std::string& why);
+
 // Empty when `path` names nothing or a regular file (what forWriting would take); else the
 // refusal forWriting would give, said before the app starts rather than when it writes.
 std::string notAFileToWrite(const std::filesystem::path& path);

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/Escape.hpp"
 #include "runtime/core/Files.hpp"
 #include "runtime/display/CairoPainter.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -117,8 +116,7 @@ bool Bitmap::savePng(const std::string& path, std::string* error) const {
     // A picture cut short is no picture: nothing half-written stays behind.
     ::unlink(path.c_str());
     if (error)
-        *error = "cannot write " + escapeBytes(path) + ": " +
-                 (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
+        *error = fileError("write", path, out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
     return false;
 }
 
