@@ -28,10 +28,6 @@ std::string sizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-std::string describe(const char* verb, const std::filesystem::path& path, const std::string& why) {
-    return std::string("cannot ") + verb + " " + escapeBytes(path.string()) + ": " + why;
-}
-
 // Once the descriptor is known to be a regular file, reads and writes on it wait as usual.
 bool clearNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -40,12 +36,16 @@ bool clearNonBlocking(int fd) {
 
 }  // namespace
 
+std::string fileError(const char* verb, const std::filesystem::path& path, const std::string& why) {
+    return std::string("cannot ") + verb + " " + escapeBytes(path.string()) + ": " + why;
+}
+
 OpenFile OpenFile::forReading(const std::filesystem::path& path, std::uint64_t maxBytes) {
     OpenFile f;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         f.missing_ = errno == ENOENT;
-        f.error_ = describe("read", path, std::strerror(errno));
+        f.error_ = fileError("read", path, std::strerror(errno));
         return f;
     }
     struct stat st {};
@@ -58,7 +58,7 @@ OpenFile OpenFile::forReading(const std::filesystem::path& path, std::uint64_t m
         why = "too large (" + std::to_string(st.st_size) + " bytes; at most " + sizeText(maxBytes) + ")";
     if (!why.empty()) {
         ::close(fd);
-        f.error_ = describe("read", path, why);
+        f.error_ = fileError("read", path, why);
         return f;
     }
     f.fd_ = fd;
@@ -68,7 +68,7 @@ OpenFile OpenFile::forReading(const std::filesystem::path& path, std::uint64_t m
 
 std::string notAFileToWrite(const std::filesystem::path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return describe("write", path, kindOf(st.st_mode));
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fileError("write", path, kindOf(st.st_mode));
     return {};
 }
 
@@ -84,7 +84,8 @@ OpenFile OpenFile::forWriting(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
         // A pipe put there since the check, with no reader: the open fails with ENXIO.
-        f.error_ = describe("write", path, errno == ENXIO ? "not a regular file (a named pipe)" : std::strerror(errno));
+        f.error_ =
+            fileError("write", path, errno == ENXIO ? "not a regular file (a named pipe)" : std::strerror(errno));
         return f;
     }
     std::string why;
@@ -94,7 +95,7 @@ OpenFile OpenFile::forWriting(const std::filesystem::path& path) {
         why = kindOf(st.st_mode);
     if (!why.empty()) {
         ::close(fd);
-        f.error_ = describe("write", path, why);
+        f.error_ = fileError("write", path, why);
         return f;
     }
     f.fd_ = fd;
@@ -135,6 +136,21 @@ std::FILE* OpenFile::releaseToStream(const char* mode) {
     return stream;
 }
 
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // no progress: give up rather than spin
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 FileBytes readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
     FileBytes out;
     OpenFile f = OpenFile::forReading(path, maxBytes);
@@ -150,12 +166,12 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::uint64_t maxByte
         const ssize_t n = ::read(f.fd(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            out.error = describe("read", path, std::strerror(errno));
+            out.error = fileError("read", path, std::strerror(errno));
             break;
         }
         if (n == 0) break;
         if (static_cast<std::uint64_t>(n) > maxBytes - out.bytes.size()) {
-            out.error = describe("read", path, "too large (more than " + sizeText(maxBytes) + ")");
+            out.error = fileError("read", path, "too large (more than " + sizeText(maxBytes) + ")");
             break;
         }
         out.bytes.insert(out.bytes.end(), buf, buf + n);

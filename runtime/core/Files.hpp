@@ -53,9 +53,17 @@ private:
     std::string error_;
 };
 
+// "cannot VERB PATH: WHY", the path escaped: the form of the lines that say a file at
+// the app's edges cannot be read or written.
+std::string fileError(const char* verb, const std::filesystem::path& path, const std::string& why);
+
 // Empty when `path` names nothing or a regular file (what forWriting would take); else the
 // refusal forWriting would give, said before the app starts rather than when it writes.
 std::string notAFileToWrite(const std::filesystem::path& path);
+
+// Writes all of `size` bytes to `fd`, going on after a signal. False on failure, with the
+// reason in errno.
+bool writeAll(int fd, const void* data, std::size_t size);
 
 // A whole file of at most maxBytes (read to its end, which may come before or after the
 // size seen at the open: a file that grows past the limit while read is refused too).

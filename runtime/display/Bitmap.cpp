@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/Escape.hpp"
 #include "runtime/core/Files.hpp"
 #include "runtime/display/CairoPainter.hpp"
 #include "runtime/display/DisplayObject.hpp"
@@ -84,17 +83,9 @@ struct PngOut {
 
 cairo_status_t writeToFd(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<PngOut*>(closure);
-    while (length > 0) {
-        const ssize_t n = ::write(out->fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            out->error = n < 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += n;
-        length -= static_cast<unsigned int>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    if (writeAll(out->fd, data, length)) return CAIRO_STATUS_SUCCESS;
+    out->error = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t readFromFd(void* closure, unsigned char* data, unsigned int length) {
@@ -125,8 +116,7 @@ bool Bitmap::savePng(const std::string& path, std::string* error) const {
     // A picture cut short is no picture: nothing half-written stays behind.
     ::unlink(path.c_str());
     if (error)
-        *error = "cannot write " + escapeBytes(path) + ": " +
-                 (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
+        *error = fileError("write", path, out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
     return false;
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/core/Escape.hpp"
 #include "runtime/core/Files.hpp"
 
 namespace rt {
@@ -26,7 +25,7 @@ constexpr std::size_t kHeaderBytes = 12 + (8 + 18) + (8 + 4) + 8;
 WavStreamWriter::~WavStreamWriter() { close(); }
 
 std::string WavStreamWriter::writeError() const {
-    return "cannot write " + escapeBytes(path_) + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return fileError("write", path_, std::strerror(errno != 0 ? errno : EIO));
 }
 
 std::string WavStreamWriter::open(const std::filesystem::path& path, int channels, int rate) {

@@ -43,19 +43,6 @@ fs::path defaultStorageDir() {
     return fs::current_path(ec) / ".guitar-tuner";
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The directory entry of the rename must reach the disk too, or a power cut can bring
 // back the old file. Best effort: some file systems refuse fsync on a directory.
 void syncDirectory(const fs::path& dir) {

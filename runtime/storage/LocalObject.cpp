@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "runtime/core/Escape.hpp"
+#include "runtime/core/Files.hpp"
 #include "runtime/storage/Amf3.hpp"
 #include "runtime/storage/Folders.hpp"
 
@@ -63,7 +63,7 @@ StoredFile readStored(const fs::path& p) {
     auto bytes = readFileBytes(p, kStoredFileMaxBytes, &why);
     if (!bytes) {
         // The reason without the "cannot read FILE: " that the caller's line already names.
-        const std::string prefix = "cannot read " + escapeBytes(p.string()) + ": ";
+        const std::string prefix = fileError("read", p, "");
         f.error = why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : why;
         if (f.error.empty()) f.error = "cannot be read";
         return f;
@@ -279,8 +279,9 @@ bool LocalObject::flush() {
     Bytes nowBytes = stored_;
     if (now.state == StoredFile::State::Good) {
         nowBytes = amf3Encode(now.value);
-        auto base = amf3Decode(stored_);
-        if (base.ok && nowBytes != stored_) {
+        // The file as we left it (the usual case) leaves nothing to merge.
+        auto base = nowBytes == stored_ ? Amf3DecodeResult() : amf3Decode(stored_);
+        if (base.ok) {
             mergeInto(data_, base.value, now.value, true);
             enc = amf3EncodeChecked(data_);
             if (!enc.ok) {
