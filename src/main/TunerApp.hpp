@@ -41,7 +41,6 @@ public:
     int run();
     // Flushes the settings and completes the recording; run() does it before it returns.
     void finish();
-    void reportShotsNotTaken(const std::string& how);
 
     // Scripted input in stage units: a touch down now and up `holdMs` later.
     void tap(double x, double y, double holdMs = 60);
@@ -51,6 +50,9 @@ private:
     class StopSignals;
 
     void schedule();
+    // Runs the loop as the options say; gives what ended the run, for the shots it missed.
+    std::string runLoop();
+    void reportShotsNotTaken(const std::string& how);
     void resetProcessState();
 
     // First made, last gone: SIGINT and SIGTERM are ours until the app is down.
