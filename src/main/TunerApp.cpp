@@ -137,12 +137,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     if (!options.record.empty()) outputs.push_back(options.record);
     for (const auto& s : options.shots) outputs.push_back(s.file);
     for (const auto& file : outputs)
-        if (std::string why = rt::notAFileToWrite(file); !why.empty()) {
-            std::cerr << "tuner: " << why << "\n";
-            _startStatus = 2;
-            _finished = true;
-            return;
-        }
+        if (std::string why = rt::notAFileToWrite(file); !why.empty()) throw rt::SetupError(why);
     if (!options.record.empty()) {
         // The recording is opened (emptied) before the microphone file is read.
         std::error_code same;
@@ -285,7 +280,7 @@ void TunerApp::schedule() {
 }
 
 int TunerApp::run() {
-    if (!_display && !_stoppedEarly) return _startStatus;  // the start failed, and said why
+    if (!_display && !_stoppedEarly) return 1;  // the recording could not start, and said why
     reportShotsNotTaken(_display ? runLoop() : "the run was stopped during its start (a stop signal)");
     finish();
     return _shotError.empty() && !_recordFailed ? 0 : 1;
