@@ -118,7 +118,7 @@ void TunerApp::resetProcessState() {
 }
 
 TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
-    : _signals(std::make_unique<StopSignals>()), _options(options) {
+    : _signals(std::make_unique<StopSignals>()), _options(options), _shotTaken(options.shots.size(), false) {
     // The signals are ours, not SDL's (which would only post a quit event).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The loop first: made before every other holder, it is destroyed after them.
@@ -137,12 +137,7 @@ TunerApp::TunerApp(const AppOptions& options, std::function<void()> beforeStart)
     if (!options.record.empty()) outputs.push_back(options.record);
     for (const auto& s : options.shots) outputs.push_back(s.file);
     for (const auto& file : outputs)
-        if (std::string why = rt::notAFileToWrite(file); !why.empty()) {
-            std::cerr << "tuner: " << why << "\n";
-            _startStatus = 2;
-            _finished = true;
-            return;
-        }
+        if (std::string why = rt::notAFileToWrite(file); !why.empty()) throw rt::SetupError(why);
     if (!options.record.empty()) {
         // The recording is opened (emptied) before the microphone file is read.
         std::error_code same;
@@ -272,7 +267,6 @@ void TunerApp::schedule() {
         loop.setTimeout(k.ms, [this, life, k] {
             if (!life.expired()) key(k.code);
         });
-    _shotTaken.assign(_options.shots.size(), false);
     for (std::size_t i = 0; i < _options.shots.size(); ++i)
         loop.setTimeout(_options.shots[i].ms, [this, life, i, s = _options.shots[i]] {
             if (life.expired()) return;
@@ -286,12 +280,13 @@ void TunerApp::schedule() {
 }
 
 int TunerApp::run() {
-    if (!_display) {
-        if (!_stoppedEarly) return _startStatus;  // the start failed, and said why
-        reportShotsNotTaken("the run was stopped during its start (a stop signal)");
-        finish();
-        return _shotError.empty() && !_recordFailed ? 0 : 1;
-    }
+    if (!_display && !_stoppedEarly) return 1;  // the recording could not start, and said why
+    reportShotsNotTaken(_display ? runLoop() : "the run was stopped during its start (a stop signal)");
+    finish();
+    return _shotError.empty() && !_recordFailed ? 0 : 1;
+}
+
+std::string TunerApp::runLoop() {
     auto& loop = rt::Loop::main();
     // The system's back action on the home screen leaves the app, before the scripted end
     // when the script goes on.
@@ -320,17 +315,12 @@ int TunerApp::run() {
             });
         loop.run();
     }
-    if (std::any_of(_shotTaken.begin(), _shotTaken.end(), [](bool taken) { return !taken; })) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.0f ms", *leftAt >= 0 ? *leftAt : *timeUp ? _options.runMs : loop.nowMsExact());
-        reportShotsNotTaken(
-            *leftAt >= 0 ? std::string("the app was left at ") + at + " (the back key on the home screen)"
-            : rt::Loop::stopRequested() ? std::string("the run was stopped at ") + at + " (a stop signal)"
-            : *timeUp                   ? std::string("the run ended at ") + at + " (--run-ms)"
-                                        : std::string("the window was closed at ") + at);
-    }
-    finish();
-    return _shotError.empty() && !_recordFailed ? 0 : 1;
+    char at[32];
+    std::snprintf(at, sizeof at, "%.0f ms", *leftAt >= 0 ? *leftAt : *timeUp ? _options.runMs : loop.nowMsExact());
+    return *leftAt >= 0                ? std::string("the app was left at ") + at + " (the back key on the home screen)"
+           : rt::Loop::stopRequested() ? std::string("the run was stopped at ") + at + " (a stop signal)"
+           : *timeUp                   ? std::string("the run ended at ") + at + " (--run-ms)"
+                                       : std::string("the window was closed at ") + at;
 }
 
 // A run that ends before one of its shots (at its --run-ms, by the back key, a stop signal
@@ -339,8 +329,7 @@ void TunerApp::reportShotsNotTaken(const std::string& how) {
     std::string missed;
     int skipped = 0;
     for (std::size_t i = 0; i < _options.shots.size(); ++i)
-        if (i >= _shotTaken.size() || !_shotTaken[i])
-            missed += (skipped++ ? ", " : "") + rt::escapeBytes(_options.shots[i].file);
+        if (!_shotTaken[i]) missed += (skipped++ ? ", " : "") + rt::escapeBytes(_options.shots[i].file);
     if (skipped == 0) return;
     std::cerr << "tuner: " << how << "; " << skipped << (skipped == 1 ? " later --shot was" : " later --shots were")
               << " not taken: " << missed << "\n";

@@ -23,7 +23,8 @@ class Main;
 class TunerApp {
 public:
     // Throws rt::SetupError with one line for the user when the app cannot start for a
-    // reason the user can mend (no display, an unreadable microphone file). A recording it cannot write is said on
+    // reason the user can mend (no display, an unreadable microphone file, a --shot or
+    // --record path that names no regular file). A recording it cannot write is said on
     // stderr, and run() then returns 1 at once.
     // `beforeStart` runs once the process state is fresh, before start-up begins.
     explicit TunerApp(const AppOptions& options, std::function<void()> beforeStart = nullptr);
@@ -41,7 +42,6 @@ public:
     int run();
     // Flushes the settings and completes the recording; run() does it before it returns.
     void finish();
-    void reportShotsNotTaken(const std::string& how);
 
     // Scripted input in stage units: a touch down now and up `holdMs` later.
     void tap(double x, double y, double holdMs = 60);
@@ -51,6 +51,9 @@ private:
     class StopSignals;
 
     void schedule();
+    // Runs the loop as the options say; gives what ended the run, for the shots it missed.
+    std::string runLoop();
+    void reportShotsNotTaken(const std::string& how);
     void resetProcessState();
 
     // First made, last gone: SIGINT and SIGTERM are ours until the app is down.
@@ -66,6 +69,4 @@ private:
     bool _recordFailed = false;
     // A stop signal came while the start-up read the microphone file: the run ends at once.
     bool _stoppedEarly = false;
-    // The exit status of a run that did not start.
-    int _startStatus = 1;
 };
