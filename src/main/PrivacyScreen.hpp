@@ -3,6 +3,7 @@
 // dispatches "ON_AGREED".
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
